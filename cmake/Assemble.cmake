@@ -1,0 +1,34 @@
+# quenrix_assemble(OUTPUT <bin> SOURCE <asm> BASE <addr> SIZE <bytes> [FILL <byte>]
+#                  [LISTING <lst>] [SYMBOLS <sym>] [CPP <cpp> NAME <array>] [DEPENDS <files>...])
+#
+# Assembles one source with the project's assembler into a raw image of SIZE bytes
+# that starts at address BASE; unused bytes hold FILL (default 0). With CPP and NAME
+# it also writes a C++ source that defines `const uint8_t NAME[SIZE]`.
+function(quenrix_assemble)
+  cmake_parse_arguments(A "" "OUTPUT;SOURCE;BASE;SIZE;FILL;LISTING;SYMBOLS;CPP;NAME" "DEPENDS" ${ARGN})
+  if(NOT A_FILL)
+    set(A_FILL 0)
+  endif()
+  get_filename_component(src "${A_SOURCE}" ABSOLUTE)
+  get_filename_component(srcdir "${src}" DIRECTORY)
+  set(outputs ${A_OUTPUT})
+  set(args "${src}" -o ${A_OUTPUT} --base ${A_BASE} --size ${A_SIZE} --fill ${A_FILL} -I "${srcdir}")
+  if(A_LISTING)
+    list(APPEND outputs ${A_LISTING})
+    list(APPEND args -l ${A_LISTING})
+  endif()
+  if(A_SYMBOLS)
+    list(APPEND outputs ${A_SYMBOLS})
+    list(APPEND args -s ${A_SYMBOLS})
+  endif()
+  if(A_CPP)
+    list(APPEND outputs ${A_CPP})
+    list(APPEND args --cpp ${A_CPP} --name ${A_NAME})
+  endif()
+  file(GLOB includes "${srcdir}/*.inc")
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND quenrix-asm ${args}
+    DEPENDS quenrix-asm "${src}" ${includes} ${A_DEPENDS}
+    COMMENT "Assembling ${A_SOURCE}"
+    VERBATIM)
+endfunction()

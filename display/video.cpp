@@ -1,0 +1,6 @@
+// Stub until the window lands.
+#include "display/video.h"
+
+void video_init(const Options &) {}
+void video_setup_view(const Options &) {}
+void video_render_frame() {}

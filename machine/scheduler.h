@@ -1,0 +1,15 @@
+// The emulation scheduler: whole CPU instructions interleaved with per-cycle steps
+// of the VIA and the beam, cut into frames of 50,000 cycles.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t FRAME_CYCLES = 50000;
+constexpr int32_t BURST_CYCLES = 30000;
+
+extern int32_t frame_countdown;  // cycles left until the next frame boundary
+
+// The renderer called at every frame boundary, before the list's frame ends. The
+// window installs video_render_frame; tests and tools install their own. May be null.
+extern void (*machine_render_hook)();
+
+void machine_run(int32_t cycles);
