@@ -3,4 +3,3 @@
 
 void video_init(const Options &) {}
 void video_setup_view(const Options &) {}
-void video_render_frame() {}
