@@ -3,4 +3,4 @@
 #include <cstdint>
 
 constexpr uint32_t noise_length = 61832;
-extern const uint8_t noise_table[noise_length];
+extern const uint8_t (&noise_table)[noise_length];
