@@ -1,0 +1,5 @@
+#include "quit_stub.h"
+
+#include "host/host.h"
+
+void host_quit(int status) { throw HostQuit{status}; }
