@@ -4,6 +4,32 @@
 #pragma once
 #include <cstdint>
 
+// Push and pull mask bits, pushed from PSH_PC down and pulled from PSH_CC up.
+// PSH_SP is the other stack pointer: U on the S stack, S on the U stack.
+constexpr uint8_t PSH_PC = 0x80;
+constexpr uint8_t PSH_SP = 0x40;
+constexpr uint8_t PSH_Y = 0x20;
+constexpr uint8_t PSH_X = 0x10;
+constexpr uint8_t PSH_DP = 0x08;
+constexpr uint8_t PSH_B = 0x04;
+constexpr uint8_t PSH_A = 0x02;
+constexpr uint8_t PSH_CC = 0x01;
+
+// TFR/EXG register codes; 6, 7 and 0xC-0xF name no register.
+constexpr int REG_D = 0x0;
+constexpr int REG_X = 0x1;
+constexpr int REG_Y = 0x2;
+constexpr int REG_U = 0x3;
+constexpr int REG_S = 0x4;
+constexpr int REG_PC = 0x5;
+constexpr int REG_A = 0x8;
+constexpr int REG_B = 0x9;
+constexpr int REG_CC = 0xA;
+constexpr int REG_DP = 0xB;
+
+// What ea_indexed returns for an undefined post-byte.
+constexpr uint16_t EA_UNDEFINED = 0x0000;
+
 uint16_t ea_indexed(int &cycles);
 void branch_short(int condition, uint8_t opcode, int &cycles);
 void branch_long(int condition, uint8_t opcode, int &cycles);

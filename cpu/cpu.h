@@ -23,22 +23,76 @@ extern int cpu_wait;
 extern uint8_t (*bus_read)(uint16_t address);
 extern void (*bus_write)(uint16_t address, uint8_t value);
 
-// One byte per hook call; words big-endian, two byte accesses in a fixed order.
-uint8_t cpu_read8(uint16_t address);
-void cpu_write8(uint16_t address, uint8_t value);
-uint16_t cpu_read16(uint16_t address);
-void cpu_write16(uint16_t address, uint16_t value);
-void cpu_push8(uint16_t &sp, uint8_t value);
-uint8_t cpu_pull8(uint16_t &sp);
-void cpu_push16(uint16_t &sp, uint16_t value);
-uint16_t cpu_pull16(uint16_t &sp);
-uint8_t cpu_fetch8();
-uint16_t cpu_fetch16();
-uint16_t get_d();
-void set_d(uint16_t value);
-uint16_t ea_direct();
-uint16_t ea_extended();
+// The reset vector: the big-endian word the processor starts from.
+constexpr uint16_t VEC_RESET = 0xFFFE;
 
+// One byte per hook call; words big-endian, two byte accesses in a fixed order:
+// ascending addresses for reads, writes, fetches and pulls, descending for pushes.
+// These sit on the hot path of every instruction, hence inline.
+inline uint8_t cpu_read8(uint16_t address) { return bus_read(address); }
+inline void cpu_write8(uint16_t address, uint8_t value) { bus_write(address, value); }
+
+inline uint16_t cpu_read16(uint16_t address) {
+    uint8_t high = cpu_read8(address);
+    uint8_t low = cpu_read8(uint16_t(address + 1));
+    return uint16_t(high << 8 | low);
+}
+
+inline void cpu_write16(uint16_t address, uint16_t value) {
+    cpu_write8(address, uint8_t(value >> 8));
+    cpu_write8(uint16_t(address + 1), uint8_t(value));
+}
+
+// The stack grows downwards: a push pre-decrements, a pull post-increments.
+inline void cpu_push8(uint16_t &sp, uint8_t value) {
+    sp = uint16_t(sp - 1);
+    cpu_write8(sp, value);
+}
+
+inline uint8_t cpu_pull8(uint16_t &sp) {
+    uint8_t value = cpu_read8(sp);
+    sp = uint16_t(sp + 1);
+    return value;
+}
+
+// Low byte first, so the word lies big-endian with the pointer at its high byte.
+inline void cpu_push16(uint16_t &sp, uint16_t value) {
+    cpu_push8(sp, uint8_t(value));
+    cpu_push8(sp, uint8_t(value >> 8));
+}
+
+inline uint16_t cpu_pull16(uint16_t &sp) {
+    uint8_t high = cpu_pull8(sp);
+    uint8_t low = cpu_pull8(sp);
+    return uint16_t(high << 8 | low);
+}
+
+inline uint8_t cpu_fetch8() {
+    uint8_t value = cpu_read8(cpu.pc);
+    cpu.pc = uint16_t(cpu.pc + 1);
+    return value;
+}
+
+inline uint16_t cpu_fetch16() {
+    uint16_t value = cpu_read16(cpu.pc);
+    cpu.pc = uint16_t(cpu.pc + 2);
+    return value;
+}
+
+inline uint16_t get_d() { return uint16_t(cpu.a << 8 | cpu.b); }
+
+inline void set_d(uint16_t value) {
+    cpu.a = uint8_t(value >> 8);
+    cpu.b = uint8_t(value);
+}
+
+// The operand bytes of these two forms are already in the instructions' base
+// cycle counts, so neither adds cycles.
+inline uint16_t ea_direct() { return uint16_t(cpu.dp << 8 | cpu_fetch8()); }
+inline uint16_t ea_extended() { return cpu_fetch16(); }
+
+// Clears the registers, masks FIRQ and IRQ, and loads PC from the reset vector
+// through the hooks, which must already be installed.
 void cpu_reset();
 // Enters at most one interrupt, then runs one instruction (or one wait cycle);
 // returns the cycles used. irq and firq are line levels, nonzero = asserted.
