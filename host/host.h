@@ -4,6 +4,11 @@
 
 extern int paused;  // 1 while the P key has paused the emulation
 
+// What start-up has brought up so far; host_quit shuts down only that, since it is
+// also reached from option errors and -h, before either library has started.
+extern bool host_sdl_started;
+extern bool host_il_started;
+
 [[noreturn]] void host_main(int argc, char **argv);
 [[noreturn]] void host_main_loop();
 // Shuts the image library and SDL down, then ends the process with status.

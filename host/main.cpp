@@ -1,5 +1,83 @@
-// Stub until start-up lands.
-#include "host/host.h"
-#include <cstdlib>
+// Start-up: memories, command line, window, image library, images, sound, machine,
+// in that order; any failing step ends the program with its own message.
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+#include <SDL.h>
 
-void host_main(int, char **) { host_main_loop(); }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/builtin_rom.h"
+#include "display/overlay.h"
+#include "display/video.h"
+#include "host/host.h"
+#include "host/loader.h"
+#include "host/options.h"
+#include "machine/memory.h"
+#include "machine/scheduler.h"
+#include "sound/audio.h"
+
+namespace {
+
+// Progress lines are flushed at once so that they appear before a slow step, also
+// when standard output is a pipe.
+void progress(const char *line) {
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+void open_audio() {
+    SDL_AudioSpec desired{};
+    desired.freq = AUDIO_RATE;
+    desired.format = AUDIO_U8;
+    desired.channels = 1;
+    desired.samples = AUDIO_BUFFER_SAMPLES;
+    desired.callback = audio_callback;
+    desired.userdata = nullptr;
+    SDL_AudioSpec obtained{};
+    if (SDL_OpenAudio(&desired, &obtained) < 0) {
+        std::fprintf(stderr, "Couldn't open audio: %s\n", SDL_GetError());
+        std::exit(-1);
+    }
+}
+
+}  // namespace
+
+void host_main(int argc, char **argv) {
+    static_assert(BUILTIN_ROM_SIZE == SYSTEM_ROM_SIZE);
+    std::memcpy(system_rom, builtin_rom, SYSTEM_ROM_SIZE);
+    std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
+    host_parse_options(argc, argv, options);
+
+    progress("Initializing SDL\n");
+    video_init(options);
+    SDL_WM_SetCaption("quenrix", nullptr);
+
+    // The image library's OpenGL binding needs the window's context, opened above.
+    progress("Initializing DevIL\n");
+    host_il_started = true;
+    ilInit();
+    iluInit();
+    ilutInit();
+    ilutRenderer(ILUT_OPENGL);
+
+    if (options.bios_path) host_load_bios(options.bios_path);
+    if (options.cartridge_path) host_load_cartridge(options.cartridge_path);
+    if (options.overlay_path) {
+        progress("Loading overlay (this may take a while)\n");
+        overlay_load(options.overlay_path);
+    }
+
+    // The audio thread starts here, before the machine's reset: the sound registers
+    // are still all zero then, which plays as silence.
+    open_audio();
+    SDL_PauseAudio(0);
+    progress("Done\n");
+
+    machine_render_hook = video_render_frame;
+    machine_reset();
+    paused = 0;
+    host_main_loop();
+}

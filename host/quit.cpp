@@ -1,5 +1,16 @@
-// Stub until the way out lands.
-#include "host/host.h"
+// The one way out of the windowed program.
+#include <IL/il.h>
+#include <SDL.h>
+
 #include <cstdlib>
 
-void host_quit(int status) { std::exit(status); }
+#include "host/host.h"
+
+bool host_sdl_started;
+bool host_il_started;
+
+void host_quit(int status) {
+    if (host_il_started) ilShutDown();
+    if (host_sdl_started) SDL_Quit();
+    std::exit(status);
+}
