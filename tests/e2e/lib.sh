@@ -4,7 +4,13 @@
 #   source "$(dirname "$0")/../e2e/lib.sh"; e2e_init
 #   e2e_start [quenrix args...]       starts the binary; its pid in E2E_PID
 #   wid=$(e2e_wait_window quenrix)    waits for the window by its exact title
+#   e2e_wait_output TEXT              waits for a line of the binary's stdout
 #   e2e_stop                          waits for the process; its status in E2E_STATUS
+#   e2e_kill                          ends a process that would run for ever
+#   e2e_expect WHAT EXPECTED GOT      fails, naming WHAT, unless the two are equal
+#   e2e_stderr                        the binary's stderr less SDL's disk-driver notices
+#
+# Nothing here reads standard input or needs a real display or sound card.
 
 set -u
 E2E_TMP=$(mktemp -d)
@@ -13,7 +19,8 @@ E2E_PID=
 E2E_STATUS=
 
 e2e_cleanup() {
-  [ -n "$E2E_PID" ] && kill "$E2E_PID" 2>/dev/null
+  # SDL turns SIGTERM into a quit event that a stuck program may never read: KILL.
+  [ -n "$E2E_PID" ] && kill -KILL "$E2E_PID" 2>/dev/null
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$E2E_TMP"
@@ -30,35 +37,62 @@ fail() {
 e2e_init() {
   trap e2e_cleanup EXIT
   local screen=${1:-1024x1024x24}
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup --tests)"
   exec 9>"$E2E_TMP/display"
-  Xvfb -displayfd 9 -screen 0 "$screen" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+  # -noreset: the server must not restart between the test's programs.
+  Xvfb -displayfd 9 -screen 0 "$screen" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
+  exec 9>&-
   local n=0
   while [ ! -s "$E2E_TMP/display" ]; do
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     sleep 0.05; n=$((n + 1))
-    [ $n -gt 200 ] && fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    [ $n -gt 400 ] && fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   done
-  exec 9>&-
   export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
   export SDL_AUDIODRIVER=disk
   export SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
   export SDL_VIDEODRIVER=x11
+  # A private runtime folder, so that no library complains about a missing one.
+  mkdir -m 700 "$E2E_TMP/xdg"
+  export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
+  # In a sanitizer build, leaks are checked by the unit tests: at exit SDL, X and Mesa
+  # keep memory of libraries they have already unloaded, which no suppression can name.
+  export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  # SDL takes two of its own locks in both orders on the main thread (start and quit).
+  echo 'deadlock:libSDL2' >"$E2E_TMP/tsan.supp"
+  export TSAN_OPTIONS="suppressions=$E2E_TMP/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+}
+
+# e2e_stderr: the binary's stderr without the notices SDL's disk driver always prints.
+e2e_stderr() {
+  grep -v '^CRITICAL: ' "$E2E_TMP/stderr" || true
 }
 
 # e2e_start BINARY [args...]: runs it in the background, output in $E2E_TMP/stdout, stderr.
 e2e_start() {
+  : >"$E2E_TMP/stdout"; : >"$E2E_TMP/stderr"
   "$@" </dev/null >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
   E2E_PID=$!
 }
 
 # e2e_stop [timeout seconds]: waits for the started process to end.
 e2e_stop() {
+  [ -n "$E2E_PID" ] || fail "e2e_stop: no process was started"
   local limit=$(( ${1:-20} * 20 )) n=0
   while kill -0 "$E2E_PID" 2>/dev/null; do
     sleep 0.05; n=$((n + 1))
     [ $n -gt $limit ] && fail "the process did not end in time"
   done
   wait "$E2E_PID"; E2E_STATUS=$?
+  E2E_PID=
+}
+
+# e2e_kill: ends the started process at once and forgets it.
+e2e_kill() {
+  [ -n "$E2E_PID" ] || return 0
+  kill -KILL "$E2E_PID" 2>/dev/null
+  wait "$E2E_PID" 2>/dev/null
   E2E_PID=
 }
 
@@ -72,6 +106,26 @@ e2e_wait_window() {
     sleep 0.05; n=$((n + 1))
     [ $n -gt $limit ] && fail "no window titled '$1'"
   done
+}
+
+# e2e_wait_output LINE [timeout seconds]: waits until the binary has printed that whole line.
+e2e_wait_output() {
+  local limit=$(( ${2:-20} * 20 )) n=0
+  until grep -qxF -- "$1" "$E2E_TMP/stdout" 2>/dev/null; do
+    [ -n "$E2E_PID" ] && ! kill -0 "$E2E_PID" 2>/dev/null && fail "the process ended before printing '$1'"
+    sleep 0.05; n=$((n + 1))
+    [ $n -gt $limit ] && fail "no line '$1' on stdout"
+  done
+}
+
+# e2e_expect WHAT EXPECTED GOT: compares two texts and fails showing both.
+e2e_expect() {
+  [ "$2" = "$3" ] && return 0
+  fail "$1
+--- expected
+$2
+--- got
+$3"
 }
 
 # e2e_key WID KEY...: focuses the window and sends real key presses and releases.
