@@ -1,6 +1,28 @@
-// Stub until the sound-chip port lands.
+// The sound chip's bus cycles, driven through the VIA's ports.
 #include "machine/psg.h"
 
-std::atomic<uint8_t> psg_regs[16];
+#include "machine/via.h"
+
+std::atomic<uint8_t> psg_regs[PSG_REGISTERS];
 int psg_select;
-void psg_port_update() {}
+
+void psg_reset() {
+    for (int reg = 0; reg < PSG_REGISTERS; reg++) psg_set(reg, 0);
+    psg_set(PSG_BUTTONS, 0xFF);
+    psg_select = 0;
+}
+
+void psg_port_update() {
+    switch (via.orb & ORB_PSG_BUS) {
+    case PSG_BUS_WRITE:
+        // The I/O port is an input here: the buttons drive it, not the program.
+        if (psg_select != PSG_BUTTONS) psg_set(psg_select, via.ora);
+        break;
+    case PSG_BUS_LATCH:
+        // The chip answers only to register numbers 0-15.
+        if (via.ora < PSG_REGISTERS) psg_select = via.ora;
+        break;
+    default:  // inactive, or a read that via_read serves
+        break;
+    }
+}

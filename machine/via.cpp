@@ -1,9 +1,151 @@
-// Stub until the VIA lands.
+// The VIA's register reads and writes, with their side effects on the timers, the
+// interrupt flags, the handshake lines, the sound chip's bus and the beam circuitry.
 #include "machine/via.h"
 
+#include "machine/beam.h"
+#include "machine/psg.h"
+
 ViaState via;
-uint8_t via_read(int) { return 0; }
-void via_write(int, uint8_t) {}
-void via_update_irq() {}
-void via_step() {}
-void via_end_pulses() {}
+
+void via_reset() {
+    via = ViaState{};
+    via.t1_pb7 = ORB_PB7;
+    via.sr_bits = 8;
+    via.ca2 = 1;
+    via.cb2 = 1;
+}
+
+static bool via_handshakes(uint8_t control) { return control == PCR_HANDSHAKE || control == PCR_PULSE; }
+
+// Port B as the CPU sees it: the comparator in bit 5, timer 1's output in bit 7
+// while it drives PB7.
+static uint8_t via_port_b() {
+    if (via.acr & ACR_PB7_T1) return (via.orb & 0x5F) | via.t1_pb7 | beam.compare_bit;
+    return (via.orb & 0xDF) | beam.compare_bit;
+}
+
+// Port A: the sound chip drives the bus during its read cycle.
+static uint8_t via_port_a() {
+    if ((via.orb & ORB_PSG_BUS) == PSG_BUS_READ) return psg_get(psg_select);
+    return via.ora;
+}
+
+uint8_t via_read(int reg) {
+    switch (reg) {
+    case VIA_ORB: return via_port_b();
+    case VIA_ORA:
+        if (via_handshakes(via_ca2_control())) via.ca2 = 0;
+        return via_port_a();
+    case VIA_DDRB: return via.ddrb;
+    case VIA_DDRA: return via.ddra;
+    case VIA_T1CL: {
+        // Reading the low counter stops timer 1 and cancels its interrupt; the counter
+        // keeps its value until T1C-H is written again.
+        const uint8_t value = static_cast<uint8_t>(via.t1_counter);
+        via.ifr &= static_cast<uint8_t>(~IFR_T1);
+        via.t1_running = 0;
+        via.t1_armed = 0;
+        via.t1_pb7 = ORB_PB7;
+        via_update_irq();
+        return value;
+    }
+    case VIA_T1CH: return static_cast<uint8_t>(via.t1_counter >> 8);
+    case VIA_T1LL: return via.t1_latch_lo;
+    case VIA_T1LH: return via.t1_latch_hi;
+    case VIA_T2CL: {
+        const uint8_t value = static_cast<uint8_t>(via.t2_counter);
+        via.ifr &= static_cast<uint8_t>(~IFR_T2);
+        via.t2_running = 0;
+        via.t2_armed = 0;
+        via_update_irq();
+        return value;
+    }
+    case VIA_T2CH: return static_cast<uint8_t>(via.t2_counter >> 8);
+    case VIA_SR:
+        // Any SR access starts a new transfer of eight bits.
+        via.ifr &= static_cast<uint8_t>(~IFR_SR);
+        via.sr_bits = 0;
+        via.sr_phase = 1;
+        via_update_irq();
+        return via.sr;
+    case VIA_ACR: return via.acr;
+    case VIA_PCR: return via.pcr;
+    case VIA_IFR: return via.ifr;
+    case VIA_IER: return via.ier | 0x80;
+    default: return via_port_a();  // VIA_ORA_NH
+    }
+}
+
+// Port A feeds the sound chip's bus first, then the DAC and the multiplexer.
+static void via_write_port_a(uint8_t value) {
+    via.ora = value;
+    psg_port_update();
+    beam.dac = value ^ 0x80;
+    beam_mux_update();
+}
+
+void via_write(int reg, uint8_t value) {
+    switch (reg) {
+    case VIA_ORB:
+        via.orb = value;
+        psg_port_update();
+        beam_mux_update();
+        if (via_handshakes(via_cb2_control())) via.cb2 = 0;
+        break;
+    case VIA_ORA:
+        if (via_handshakes(via_ca2_control())) via.ca2 = 0;
+        via_write_port_a(value);
+        break;
+    case VIA_DDRB: via.ddrb = value; break;
+    case VIA_DDRA: via.ddra = value; break;
+    case VIA_T1CL: via.t1_latch_lo = value; break;
+    case VIA_T1CH:
+        // Only the high-byte write loads the counter from both latches and starts it.
+        via.t1_latch_hi = value;
+        via.t1_counter = static_cast<uint16_t>(via.t1_latch_hi << 8 | via.t1_latch_lo);
+        via.ifr &= static_cast<uint8_t>(~IFR_T1);
+        via.t1_running = 1;
+        via.t1_armed = 1;
+        via.t1_pb7 = 0;
+        via_update_irq();
+        break;
+    case VIA_T1LL: via.t1_latch_lo = value; break;
+    case VIA_T1LH: via.t1_latch_hi = value; break;
+    case VIA_T2CL: via.t2_latch_lo = value; break;
+    case VIA_T2CH:
+        // Timer 2 has no high latch: the byte goes straight into the counter.
+        via.t2_counter = static_cast<uint16_t>(value << 8 | via.t2_latch_lo);
+        via.ifr &= static_cast<uint8_t>(~IFR_T2);
+        via.t2_running = 1;
+        via.t2_armed = 1;
+        via_update_irq();
+        break;
+    case VIA_SR:
+        via.sr = value;
+        via.ifr &= static_cast<uint8_t>(~IFR_SR);
+        via.sr_bits = 0;
+        via.sr_phase = 1;
+        via_update_irq();
+        break;
+    case VIA_ACR: via.acr = value; break;
+    case VIA_PCR:
+        via.pcr = value;
+        via.ca2 = via_ca2_control() == PCR_LOW ? 0 : 1;
+        via.cb2 = via_cb2_control() == PCR_LOW ? 0 : 1;
+        break;
+    case VIA_IFR:
+        via.ifr &= static_cast<uint8_t>(~(value & 0x7F));
+        via_update_irq();
+        break;
+    case VIA_IER:
+        if (value & IER_SET)
+            via.ier |= value & 0x7F;
+        else
+            via.ier &= static_cast<uint8_t>(~(value & 0x7F));
+        via_update_irq();
+        break;
+    default:  // VIA_ORA_NH
+        via_write_port_a(value);
+        break;
+    }
+}

@@ -7,6 +7,9 @@
 //   PB5     <- joystick comparator
 //   PB7     -> RAMP, or timer 1's output when ACR bit 7 is set
 //   CA2     -> ZERO          CB2 -> BLANK (the shift register's output in shift-out modes)
+//
+// Only what the console uses exists: no input pins (CA1, CB1, port inputs), data
+// direction registers without effect, no pulse counting, no external shift clock.
 #pragma once
 #include <cstdint>
 
@@ -22,6 +25,7 @@ constexpr uint8_t IFR_IRQ = 0x80;
 constexpr uint8_t IFR_T1 = 0x40;
 constexpr uint8_t IFR_T2 = 0x20;
 constexpr uint8_t IFR_SR = 0x04;
+constexpr uint8_t IER_SET = 0x80;  // in an IER write: set (1) or clear (0) the named enables
 
 // ACR fields.
 constexpr uint8_t ACR_PB7_T1 = 0x80;       // PB7 driven by timer 1
@@ -29,6 +33,26 @@ constexpr uint8_t ACR_T1_FREE_RUN = 0x40;  // timer 1 free-running (else one-sho
 constexpr uint8_t ACR_T2_PULSES = 0x20;    // timer 2 counts pulses: it stands still
 constexpr uint8_t ACR_SR_MODE = 0x1C;      // shift register mode, bits 4-2
 constexpr uint8_t ACR_SR_OUT = 0x10;       // shift-out modes: SR drives BLANK
+constexpr int ACR_SR_SHIFT = 2;
+
+// Shift register modes (ACR bits 4-2).
+enum ViaShiftMode {
+    SR_DISABLED = 0, SR_IN_T2 = 1, SR_IN_CLOCK = 2, SR_IN_EXTERNAL = 3,
+    SR_OUT_FREE_T2 = 4, SR_OUT_T2 = 5, SR_OUT_CLOCK = 6, SR_OUT_EXTERNAL = 7,
+};
+
+// PCR fields: CA2 control in bits 3-1, CB2 control in bits 7-5.
+constexpr int PCR_CA2_SHIFT = 1;
+constexpr int PCR_CB2_SHIFT = 5;
+constexpr uint8_t PCR_CONTROL_MASK = 0x07;
+// Control codes that matter; every other code holds the line high.
+constexpr uint8_t PCR_HANDSHAKE = 4;  // low from the port access until PCR is written
+constexpr uint8_t PCR_PULSE = 5;      // low for the first cycle of the accessing instruction
+constexpr uint8_t PCR_LOW = 6;
+constexpr uint8_t PCR_HIGH = 7;
+
+// Timer 1's output bit in port B.
+constexpr uint8_t ORB_PB7 = 0x80;
 
 struct ViaState {
     uint8_t orb;           // ORB as last written
@@ -60,9 +84,99 @@ struct ViaState {
 
 extern ViaState via;
 
+// Power-on state of every field.
+void via_reset();
 uint8_t via_read(int reg);
 void via_write(int reg, uint8_t value);
-void via_update_irq();
-// Once per cycle, first and last of the machine's per-cycle work.
-void via_step();
-void via_end_pulses();
+
+inline uint8_t via_ca2_control() { return (via.pcr >> PCR_CA2_SHIFT) & PCR_CONTROL_MASK; }
+inline uint8_t via_cb2_control() { return (via.pcr >> PCR_CB2_SHIFT) & PCR_CONTROL_MASK; }
+
+// The IRQ output: IFR bit 7 follows the enabled flags.
+inline void via_update_irq() {
+    if (via.ifr & via.ier & 0x7F)
+        via.ifr |= IFR_IRQ;
+    else
+        via.ifr &= static_cast<uint8_t>(~IFR_IRQ);
+}
+
+inline void via_raise(uint8_t flag) {
+    via.ifr |= flag;
+    via_update_irq();
+}
+
+// Once per cycle, before the beam moves: both timers, the shift clock, the shift register.
+inline void via_step() {
+    if (via.t1_running) {
+        via.t1_counter = static_cast<uint16_t>(via.t1_counter - 1);
+        if (via.t1_counter == 0xFFFF) {
+            if (via.acr & ACR_T1_FREE_RUN) {
+                // Free-running: reloaded from the latches, so the period is latch + 1.
+                via_raise(IFR_T1);
+                via.t1_pb7 ^= ORB_PB7;
+                via.t1_counter = static_cast<uint16_t>(via.t1_latch_hi << 8 | via.t1_latch_lo);
+            } else if (via.t1_armed) {
+                // One-shot: one interrupt per T1C-H write; the counter rolls on silently.
+                via_raise(IFR_T1);
+                via.t1_pb7 = ORB_PB7;
+                via.t1_armed = 0;
+            }
+        }
+    }
+
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) {
+        via.t2_counter = static_cast<uint16_t>(via.t2_counter - 1);
+        if (via.t2_counter == 0xFFFF && via.t2_armed) {
+            via_raise(IFR_T2);
+            via.t2_armed = 0;
+        }
+    }
+
+    // The shift clock runs off T2L-L in every mode: one edge per two expiries.
+    bool edge = false;
+    via.sr_divider = static_cast<uint8_t>(via.sr_divider - 1);
+    if (via.sr_divider == 0xFF) {
+        via.sr_divider = via.t2_latch_lo;
+        if (via.sr_phase) {
+            via.sr_phase = 0;
+            edge = true;
+        } else {
+            via.sr_phase = 1;
+        }
+    }
+
+    if (via.sr_bits > 7) return;
+    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+    case SR_IN_T2:
+        if (!edge) break;
+        [[fallthrough]];
+    case SR_IN_CLOCK:
+        // Nothing drives CB2 as an input: zeros shift in.
+        via.sr = static_cast<uint8_t>(via.sr << 1);
+        via.sr_bits++;
+        break;
+    case SR_OUT_FREE_T2:
+        // Rotates for ever and never counts, so it never raises its flag.
+        if (!edge) break;
+        via.sr_out = via.sr >> 7;
+        via.sr = static_cast<uint8_t>(via.sr << 1 | via.sr >> 7);
+        break;
+    case SR_OUT_T2:
+        if (!edge) break;
+        [[fallthrough]];
+    case SR_OUT_CLOCK:
+        via.sr_out = via.sr >> 7;
+        via.sr = static_cast<uint8_t>(via.sr << 1 | via.sr >> 7);
+        via.sr_bits++;
+        break;
+    default:  // disabled, or an external clock that nothing drives
+        break;
+    }
+    if (via.sr_bits == 8) via_raise(IFR_SR);
+}
+
+// Once per cycle, after the beam has seen the levels: pulse outputs return high.
+inline void via_end_pulses() {
+    if (via_ca2_control() == PCR_PULSE) via.ca2 = 1;
+    if (via_cb2_control() == PCR_PULSE) via.cb2 = 1;
+}
