@@ -1,6 +1,91 @@
-// Stub until the keyboard lands.
+// Key presses and releases between bursts of emulation: the machine only ever
+// sees the keyboard state as it stands when a burst begins.
 #include "display/input.h"
 
-void input_poll_events() {}
-void input_key_down(const SDL_keysym &) {}
-void input_key_up(const SDL_keysym &) {}
+#include "host/host.h"
+#include "machine/beam.h"
+#include "machine/memory.h"
+#include "machine/psg.h"
+
+namespace {
+
+constexpr int PSG_IO_BUTTONS = 14;  // the chip's I/O port: buttons 1-4 in bits 0-3, active low
+constexpr int JOY_HORIZONTAL = 0;
+constexpr int JOY_VERTICAL = 1;
+constexpr uint8_t JOY_CENTRE = 128;
+
+enum KeyAction { KEY_QUIT, KEY_BUTTON, KEY_AXIS, KEY_RESET, KEY_PAUSE };
+
+struct KeyBinding {
+    SDLKey sym;
+    KeyAction action;
+    int target;      // button bit, or joy_axis entry
+    uint8_t press;   // joy_axis value while held
+};
+
+const KeyBinding KEY_MAP[] = {
+    {SDLK_ESCAPE, KEY_QUIT, 0, 0},
+    {SDLK_a, KEY_BUTTON, 0, 0},
+    {SDLK_s, KEY_BUTTON, 1, 0},
+    {SDLK_d, KEY_BUTTON, 2, 0},
+    {SDLK_f, KEY_BUTTON, 3, 0},
+    {SDLK_UP, KEY_AXIS, JOY_VERTICAL, 255},
+    {SDLK_DOWN, KEY_AXIS, JOY_VERTICAL, 0},
+    {SDLK_RIGHT, KEY_AXIS, JOY_HORIZONTAL, 255},
+    {SDLK_LEFT, KEY_AXIS, JOY_HORIZONTAL, 0},
+    {SDLK_BACKSPACE, KEY_RESET, 0, 0},
+    {SDLK_p, KEY_PAUSE, 0, 0},
+};
+
+const KeyBinding *input_binding(SDLKey sym) {
+    for (const KeyBinding &b : KEY_MAP)
+        if (b.sym == sym) return &b;
+    return nullptr;
+}
+
+void input_toggle_pause() {
+    paused = paused ? 0 : 1;
+    SDL_WM_SetCaption(paused ? "quenrix - paused" : "quenrix", nullptr);
+}
+
+}  // namespace
+
+void input_poll_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN: input_key_down(event.key.keysym); break;
+        case SDL_KEYUP: input_key_up(event.key.keysym); break;
+        case SDL_QUIT: host_quit(0);
+        default: break;
+        }
+    }
+}
+
+void input_key_down(const SDL_keysym &key) {
+    const KeyBinding *b = input_binding(key.sym);
+    if (!b) return;
+    switch (b->action) {
+    case KEY_QUIT: host_quit(0);
+    case KEY_BUTTON:
+        psg_set(PSG_IO_BUTTONS, static_cast<uint8_t>(psg_get(PSG_IO_BUTTONS) & ~(1u << b->target)));
+        break;
+    case KEY_AXIS: joy_axis[b->target] = b->press; break;
+    case KEY_RESET:
+    case KEY_PAUSE: break;
+    }
+}
+
+void input_key_up(const SDL_keysym &key) {
+    const KeyBinding *b = input_binding(key.sym);
+    if (!b) return;
+    switch (b->action) {
+    case KEY_QUIT: break;
+    case KEY_BUTTON:
+        psg_set(PSG_IO_BUTTONS, static_cast<uint8_t>(psg_get(PSG_IO_BUTTONS) | (1u << b->target)));
+        break;
+    case KEY_AXIS: joy_axis[b->target] = JOY_CENTRE; break;
+    case KEY_RESET: machine_reset(); break;
+    case KEY_PAUSE: input_toggle_pause(); break;
+    }
+}

@@ -1,4 +1,9 @@
 // The keyboard as the controller, plus quit, reset and pause.
+//
+//   A S D F  -> buttons 1-4: bits 0-3 of sound-chip register 14, 0 while held
+//   arrows   -> joy_axis 0 (left 0, right 255) and 1 (down 0, up 255), centre 128
+//   Esc      -> quit, status 0        Backspace -> machine reset, on release
+//   P        -> pause or resume, on release
 #pragma once
 #include <SDL.h>
 

@@ -1,5 +1,56 @@
-// Stub until the overlay lands.
+// The overlay picture: loaded once by the image library into the one OpenGL
+// texture of the program, which stays bound for the whole run.
 #include "display/overlay.h"
 
-void overlay_load(const char *) {}
-void overlay_draw_quad() {}
+#include <GL/gl.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+// The OpenGL half of ILUT is declared only on request.
+#define ILUT_USE_OPENGL
+#include <IL/ilut.h>
+
+#include <cstdio>
+
+#include "host/host.h"
+#include "host/options.h"
+#include "machine/beam.h"
+
+void overlay_load(const char *path) {
+    ILuint image = iluGenImage();
+    ilBindImage(image);
+    if (!ilLoadImage(path)) {
+        std::fprintf(stderr, "Can't load overlay (%s).\n", path);
+        host_quit(1);
+    }
+    GLuint texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // The texture's colour is multiplied by the current colour: transparency acts
+    // as the picture's brightness.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    ilutGLBindTexImage();
+}
+
+void overlay_draw_quad() {
+    float t = options.transparency;
+    glColor3f(t, t, t);
+    glEnable(GL_TEXTURE_2D);
+    // Only the middle three fifths of the picture across; the library's first row
+    // at the bottom of the view.
+    glBegin(GL_QUADS);
+    const float w = BEAM_WIDTH, h = BEAM_HEIGHT;
+    glTexCoord2f(0.8f, 1.0f);
+    glVertex2f(w, 0.0f);
+    glTexCoord2f(0.2f, 1.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(0.2f, 0.0f);
+    glVertex2f(0.0f, h);
+    glTexCoord2f(0.8f, 0.0f);
+    glVertex2f(w, h);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}

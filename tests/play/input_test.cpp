@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cpu/cpu.h"
+#include "display/input.h"
+#include "host/host.h"
+#include "machine/beam.h"
+#include "machine/memory.h"
+#include "machine/psg.h"
+
+namespace {
+
+SDL_keysym keysym(SDLKey sym, SDLMod mod = KMOD_NONE) {
+    SDL_keysym k{};
+    k.sym = sym;
+    k.mod = mod;
+    return k;
+}
+
+struct KeyEvent {
+    bool press;
+    SDLKey sym;
+    SDLMod mod = KMOD_NONE;
+};
+
+KeyEvent down(SDLKey sym, SDLMod mod = KMOD_NONE) { return {true, sym, mod}; }
+KeyEvent up(SDLKey sym, SDLMod mod = KMOD_NONE) { return {false, sym, mod}; }
+
+std::string caption() {
+    char *title = nullptr, *icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    return title ? title : "";
+}
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        machine_reset();
+        psg_set(14, 0xFF);
+        for (uint8_t &a : joy_axis) a = 128;
+        paused = 0;
+        SDL_WM_SetCaption("quenrix", nullptr);
+    }
+};
+
+}  // namespace
+
+struct KeyCase {
+    const char *what;
+    uint8_t reg14_start;
+    std::vector<KeyEvent> events;
+    uint8_t reg14;
+    uint8_t axis[4];
+    int paused;
+};
+
+TEST_F(Keys, EventsAgainstButtonsAxesAndPause) {
+    const KeyCase cases[] = {
+        {"A pressed clears bit 0", 0xFF, {down(SDLK_a)}, 0xFE, {128, 128, 128, 128}, 0},
+        {"A released sets bit 0 again", 0xFF, {down(SDLK_a), up(SDLK_a)}, 0xFF, {128, 128, 128, 128}, 0},
+        {"S, D, F clear bits 1-3", 0xFF, {down(SDLK_s), down(SDLK_d), down(SDLK_f)}, 0xF1, {128, 128, 128, 128}, 0},
+        {"all four held, then S released", 0xFF,
+         {down(SDLK_a), down(SDLK_s), down(SDLK_d), down(SDLK_f), up(SDLK_s)}, 0xF2, {128, 128, 128, 128}, 0},
+        {"Shift+A acts as A", 0xFF, {down(SDLK_a, KMOD_LSHIFT)}, 0xFE, {128, 128, 128, 128}, 0},
+        {"bits 4-7 are left as they are", 0x0F, {down(SDLK_a), down(SDLK_f), up(SDLK_a)}, 0x07,
+         {128, 128, 128, 128}, 0},
+        {"Up", 0xFF, {down(SDLK_UP)}, 0xFF, {128, 255, 128, 128}, 0},
+        {"Down", 0xFF, {down(SDLK_DOWN)}, 0xFF, {128, 0, 128, 128}, 0},
+        {"Right", 0xFF, {down(SDLK_RIGHT)}, 0xFF, {255, 128, 128, 128}, 0},
+        {"Left", 0xFF, {down(SDLK_LEFT)}, 0xFF, {0, 128, 128, 128}, 0},
+        {"Left released centres", 0xFF, {down(SDLK_LEFT), up(SDLK_LEFT)}, 0xFF, {128, 128, 128, 128}, 0},
+        {"Up and Right together", 0xFF, {down(SDLK_UP), down(SDLK_RIGHT)}, 0xFF, {255, 255, 128, 128}, 0},
+        {"Left then Right held: the last press wins", 0xFF, {down(SDLK_LEFT), down(SDLK_RIGHT)}, 0xFF,
+         {255, 128, 128, 128}, 0},
+        {"Left and Right held, Left released: centred though Right is held", 0xFF,
+         {down(SDLK_LEFT), down(SDLK_RIGHT), up(SDLK_LEFT)}, 0xFF, {128, 128, 128, 128}, 0},
+        {"press and release between bursts cancel out", 0xFF,
+         {down(SDLK_d), down(SDLK_DOWN), up(SDLK_d), up(SDLK_DOWN)}, 0xFF, {128, 128, 128, 128}, 0},
+        {"P pressed does nothing yet", 0xFF, {down(SDLK_p)}, 0xFF, {128, 128, 128, 128}, 0},
+        {"P released pauses", 0xFF, {down(SDLK_p), up(SDLK_p)}, 0xFF, {128, 128, 128, 128}, 1},
+        {"P released twice runs again", 0xFF, {down(SDLK_p), up(SDLK_p), down(SDLK_p), up(SDLK_p)}, 0xFF,
+         {128, 128, 128, 128}, 0},
+        {"keys still act while paused", 0xFF, {up(SDLK_p), down(SDLK_a), down(SDLK_UP)}, 0xFE,
+         {128, 255, 128, 128}, 1},
+        {"Backspace held does not reset yet", 0xFF, {down(SDLK_a), down(SDLK_BACKSPACE)}, 0xFE,
+         {128, 128, 128, 128}, 0},
+        {"reset with A and Left held: released and centred", 0xFF,
+         {down(SDLK_a), down(SDLK_LEFT), down(SDLK_BACKSPACE), up(SDLK_BACKSPACE)}, 0xFF, {128, 128, 128, 128}, 0},
+        {"after the reset A counts again once pressed again", 0xFF,
+         {down(SDLK_a), up(SDLK_BACKSPACE), down(SDLK_a)}, 0xFE, {128, 128, 128, 128}, 0},
+        {"reset leaves the pause as it is", 0xFF, {up(SDLK_p), up(SDLK_BACKSPACE)}, 0xFF, {128, 128, 128, 128}, 1},
+        {"keys outside the table", 0xFF,
+         {down(SDLK_w), down(SDLK_q), down(SDLK_g), down(SDLK_SPACE), down(SDLK_RETURN), down(SDLK_LSHIFT),
+          down(SDLK_KP8), up(SDLK_w), up(SDLK_q), up(SDLK_UNKNOWN)},
+         0xFF, {128, 128, 128, 128}, 0},
+        {"Esc released does nothing", 0xFF, {up(SDLK_ESCAPE)}, 0xFF, {128, 128, 128, 128}, 0},
+    };
+    for (const KeyCase &c : cases) {
+        SetUp();
+        psg_set(14, c.reg14_start);
+        for (const KeyEvent &e : c.events) {
+            if (e.press) input_key_down(keysym(e.sym, e.mod));
+            else input_key_up(keysym(e.sym, e.mod));
+        }
+        EXPECT_EQ(psg_get(14), c.reg14) << c.what << ": register 14";
+        for (int a = 0; a < 4; a++) EXPECT_EQ(joy_axis[a], c.axis[a]) << c.what << ": joy_axis " << a;
+        EXPECT_EQ(paused, c.paused) << c.what << ": paused";
+    }
+}
+
+TEST_F(Keys, PauseSetsTheCaption) {
+    const char *expected[] = {"quenrix - paused", "quenrix", "quenrix - paused"};
+    for (const char *want : expected) {
+        input_key_down(keysym(SDLK_p));
+        input_key_up(keysym(SDLK_p));
+        EXPECT_EQ(caption(), want) << "after P number " << (&want - expected) + 1;
+    }
+}
+
+// Backspace restarts the console program from the system ROM's reset vector, on
+// the release only.
+TEST_F(Keys, ResetRestartsTheMachine) {
+    system_rom[SYSTEM_ROM_SIZE - 2] = 0x12;
+    system_rom[SYSTEM_ROM_SIZE - 1] = 0x34;
+    cpu.pc = 0x0100;
+    input_key_down(keysym(SDLK_BACKSPACE));
+    EXPECT_EQ(cpu.pc, 0x0100) << "Backspace pressed";
+    input_key_up(keysym(SDLK_BACKSPACE));
+    EXPECT_EQ(cpu.pc, 0x1234) << "Backspace released";
+    system_rom[SYSTEM_ROM_SIZE - 2] = system_rom[SYSTEM_ROM_SIZE - 1] = 0;
+}
+
+using KeysDeathTest = Keys;
+
+TEST_F(KeysDeathTest, EscQuitsWithStatusZero) {
+    EXPECT_EXIT(input_key_down(keysym(SDLK_ESCAPE)), ::testing::ExitedWithCode(0), "") << "running";
+    paused = 1;
+    EXPECT_EXIT(input_key_down(keysym(SDLK_ESCAPE)), ::testing::ExitedWithCode(0), "") << "paused";
+    EXPECT_EXIT(input_key_down(keysym(SDLK_ESCAPE, KMOD_LCTRL)), ::testing::ExitedWithCode(0), "") << "with Ctrl";
+}
+
+// Events come through SDL's queue: key records go to the handlers and the window's
+// close quits.
+TEST_F(KeysDeathTest, QueueDispatch) {
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            if (SDL_Init(SDL_INIT_VIDEO) < 0 || !SDL_SetVideoMode(64, 64, 0, 0)) std::_Exit(3);
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym = keysym(SDLK_a);
+            SDL_PushEvent(&e);
+            e.type = SDL_KEYDOWN;
+            e.key.keysym = keysym(SDLK_UP);
+            SDL_PushEvent(&e);
+            e.type = SDL_KEYUP;
+            e.key.keysym = keysym(SDLK_p);
+            SDL_PushEvent(&e);
+            input_poll_events();
+            if (psg_get(14) != 0xFE || joy_axis[1] != 255 || paused != 1) std::_Exit(4);
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            input_poll_events();
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
