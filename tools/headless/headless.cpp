@@ -1,0 +1,206 @@
+// quenrix-headless: the console run in bursts of 30,000 cycles, as the window runs
+// it, with a renderer of its own that keeps the last drawn frame.
+#include "tools/headless/headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cpu/cpu.h"
+#include "data/builtin_rom.h"
+#include "host/host.h"
+#include "host/loader.h"
+#include "machine/beam.h"
+#include "machine/memory.h"
+#include "machine/psg.h"
+#include "machine/scheduler.h"
+#include "machine/vector.h"
+#include "sound/audio.h"
+
+namespace {
+
+Vector last_frame[VECTOR_CAPACITY];
+int32_t last_frame_count;
+int64_t frames_drawn;
+
+void capture_frame() {
+    int32_t n = vector_count < VECTOR_CAPACITY ? vector_count : VECTOR_CAPACITY;
+    std::memcpy(last_frame, vector_current, sizeof(Vector) * size_t(n));
+    last_frame_count = n;
+    frames_drawn++;
+}
+
+// Every frame boundary adds 50,000 to the countdown that started at 50,000.
+int64_t cycles_run() { return frames_drawn * FRAME_CYCLES + (FRAME_CYCLES - frame_countdown); }
+
+// A held input acts as its key does: a press when the hold starts, a release when it ends.
+void apply_key(HeadlessKey key, bool down) {
+    switch (key) {
+    case KEY_1: case KEY_2: case KEY_3: case KEY_4: {
+        uint8_t bit = uint8_t(1u << (key - KEY_1));
+        uint8_t r14 = psg_get(14);
+        psg_set(14, down ? uint8_t(r14 & ~bit) : uint8_t(r14 | bit));
+        break;
+    }
+    case KEY_LEFT: joy_axis[0] = down ? 0 : 128; break;
+    case KEY_RIGHT: joy_axis[0] = down ? 255 : 128; break;
+    case KEY_UP: joy_axis[1] = down ? 255 : 128; break;
+    case KEY_DOWN: joy_axis[1] = down ? 0 : 128; break;
+    case KEY_COUNT: break;
+    }
+}
+
+void apply_holds(const HeadlessOptions &opts, bool *held) {
+    for (int i = 0; i < opts.hold_count; i++) {
+        const HeadlessHold &h = opts.holds[i];
+        bool now = frames_drawn >= h.from_frame && frames_drawn <= h.to_frame;
+        if (now != held[i]) apply_key(h.key, now);
+        held[i] = now;
+    }
+}
+
+bool run_done(const HeadlessOptions &opts) {
+    return opts.cycles >= 0 ? cycles_run() >= opts.cycles : frames_drawn >= opts.frames;
+}
+
+FILE *open_output(const char *path) {
+    if (std::strcmp(path, "-") == 0) return stdout;
+    FILE *f = std::fopen(path, "wb");
+    if (!f) {
+        std::fprintf(stderr, "quenrix-headless: can't write %s\n", path);
+        std::exit(1);
+    }
+    return f;
+}
+
+void close_output(FILE *f, const char *path) {
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    if (f != stdout) ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::fprintf(stderr, "quenrix-headless: error while writing %s\n", path);
+        std::exit(1);
+    }
+}
+
+void write_dump(const char *path) {
+    FILE *f = open_output(path);
+    std::fprintf(f, "cycles %lld\nframes %lld\n", (long long)cycles_run(), (long long)frames_drawn);
+    std::fprintf(f, "cpu a=%02x b=%02x x=%04x y=%04x u=%04x s=%04x pc=%04x dp=%02x cc=%02x\n", cpu.a, cpu.b,
+                 cpu.x, cpu.y, cpu.u, cpu.s, cpu.pc, cpu.dp, cpu.cc);
+    std::fputs("psg", f);
+    for (int i = 0; i < 16; i++) std::fprintf(f, " %02x", psg_get(i));
+    std::fputc('\n', f);
+    for (int row = 0; row < RAM_SIZE; row += 16) {
+        std::fprintf(f, "ram %04x:", 0xC800 + row);
+        for (int i = 0; i < 16; i++) std::fprintf(f, " %02x", ram[row + i]);
+        std::fputc('\n', f);
+    }
+    std::fprintf(f, "vectors %d\n", last_frame_count);
+    for (int i = 0; i < last_frame_count; i++) {
+        const Vector &v = last_frame[i];
+        std::fprintf(f, "v %d %d %d %d %d\n", v.x0, v.y0, v.x1, v.y1, v.intensity);
+    }
+    close_output(f, path);
+}
+
+// White scaled by intensity, as the window draws with its default colour.
+void write_svg(const char *path) {
+    FILE *f = open_output(path);
+    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 33000 41000\" width=\"330\" height=\"410\">\n"
+               "<rect x=\"0\" y=\"0\" width=\"33000\" height=\"41000\" fill=\"black\"/>\n",
+               f);
+    for (int i = 0; i < last_frame_count; i++) {
+        const Vector &v = last_frame[i];
+        int c = (255 * v.intensity) >> 7;
+        if (v.x0 == v.x1 && v.y0 == v.y1)
+            std::fprintf(f, "<circle cx=\"%d\" cy=\"%d\" r=\"60\" fill=\"rgb(%d,%d,%d)\"/>\n", v.x0, v.y0, c, c, c);
+        else
+            std::fprintf(f,
+                         "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"rgb(%d,%d,%d)\" "
+                         "stroke-width=\"100\"/>\n",
+                         v.x0, v.y0, v.x1, v.y1, c, c, c);
+    }
+    std::fputs("</svg>\n", f);
+    close_output(f, path);
+}
+
+void put_le(uint8_t *p, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) p[i] = uint8_t(v >> (8 * i));
+}
+
+void write_wav_header(FILE *f, uint32_t samples) {
+    uint8_t h[44];
+    std::memcpy(h, "RIFF", 4);
+    put_le(h + 4, 36 + samples, 4);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    put_le(h + 16, 16, 4);          // fmt chunk size
+    put_le(h + 20, 1, 2);           // PCM
+    put_le(h + 22, 1, 2);           // mono
+    put_le(h + 24, AUDIO_RATE, 4);  // sample rate
+    put_le(h + 28, AUDIO_RATE, 4);  // bytes per second
+    put_le(h + 32, 1, 2);           // bytes per sample frame
+    put_le(h + 34, 8, 2);           // bits per sample
+    std::memcpy(h + 36, "data", 4);
+    put_le(h + 40, samples, 4);
+    std::fwrite(h, 1, sizeof h, f);
+}
+
+}  // namespace
+
+// The loaders end the program through here: their message, then the usage.
+void host_quit(int status) {
+    if (status != 0) headless_print_usage();
+    std::exit(status);
+}
+
+int main(int argc, char **argv) {
+    HeadlessOptions opts;
+    int status = 0;
+    if (!headless_parse(argc, argv, opts, &status)) return status;
+
+    std::memcpy(system_rom, builtin_rom, SYSTEM_ROM_SIZE);
+    std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
+    if (opts.bios_path) host_load_bios(opts.bios_path);
+    if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
+
+    FILE *wav = nullptr;
+    uint32_t wav_samples = 0;
+    if (opts.wav_path) {
+        wav = open_output(opts.wav_path);
+        write_wav_header(wav, 0);
+    }
+
+    machine_render_hook = capture_frame;
+    machine_reset();
+
+    bool held[HEADLESS_MAX_HOLDS] = {};
+    auto start = std::chrono::steady_clock::now();
+    while (!run_done(opts)) {
+        apply_holds(opts, held);
+        machine_run(BURST_CYCLES);
+        if (wav) {
+            uint8_t buffer[AUDIO_BUFFER_SAMPLES];
+            audio_callback(nullptr, buffer, AUDIO_BUFFER_SAMPLES);
+            std::fwrite(buffer, 1, sizeof buffer, wav);
+            wav_samples += AUDIO_BUFFER_SAMPLES;
+        }
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (wav) {
+        if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
+        close_output(wav, opts.wav_path);
+    }
+    if (opts.dump_path) write_dump(opts.dump_path);
+    if (opts.svg_path) write_svg(opts.svg_path);
+    if (opts.bench) {
+        double cycles = double(cycles_run());
+        std::printf("emulated_cycles %lld\n", (long long)cycles_run());
+        std::printf("host_seconds %.6f\n", seconds);
+        std::printf("emulated_mhz %.3f\n", seconds > 0 ? cycles / seconds / 1e6 : 0.0);
+        std::printf("realtime_ratio %.2f\n", seconds > 0 ? cycles / 1.5e6 / seconds : 0.0);
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+// quenrix-headless: runs the console without a window or a sound device, holds
+// controller inputs on a schedule, and writes what the run produced.
+#pragma once
+#include <cstdint>
+
+enum HeadlessKey { KEY_1, KEY_2, KEY_3, KEY_4, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_COUNT };
+
+struct HeadlessHold {
+    HeadlessKey key;
+    int64_t from_frame, to_frame;  // held while from <= frames drawn <= to
+};
+
+constexpr int HEADLESS_MAX_HOLDS = 64;
+
+struct HeadlessOptions {
+    const char *cartridge_path;
+    const char *bios_path;
+    int64_t frames;  // stop once this many frames are drawn (when cycles is negative)
+    int64_t cycles;  // stop once this many cycles have run; -1 = stop by frames
+    HeadlessHold holds[HEADLESS_MAX_HOLDS];
+    int hold_count;
+    const char *dump_path;  // "-" = standard output
+    const char *svg_path;
+    const char *wav_path;
+    bool bench;
+};
+
+// Parses the command line; on -h prints the usage and returns false with *status 0,
+// on an error prints one line and the usage and returns false with *status 1.
+bool headless_parse(int argc, char **argv, HeadlessOptions &opts, int *status);
+void headless_print_usage();
