@@ -2,7 +2,10 @@
 // tests check the order and number of bus cycles, not only results.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "cpu/cpu.h"
@@ -40,4 +43,29 @@ inline void test_bus_install() {
 // Copies bytes into memory at address.
 inline void test_poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) test_memory[address++] = b;
+}
+
+// Shorthands for expected accesses.
+inline BusAccess test_read(uint16_t address, uint8_t value) { return {address, value, false}; }
+inline BusAccess test_write(uint16_t address, uint8_t value) { return {address, value, true}; }
+
+// "R 1000=12 W 0FFF=34": a record in a form a failure message can show.
+inline std::string test_trace(const std::vector<BusAccess> &accesses) {
+    std::string text;
+    char one[16];
+    for (const BusAccess &a : accesses) {
+        std::snprintf(one, sizeof one, "%s%c %04X=%02X", text.empty() ? "" : " ", a.write ? 'W' : 'R',
+                      unsigned(a.address), unsigned(a.value));
+        text += one;
+    }
+    return text;
+}
+
+// Every register in one line, so that a whole state compares as a string.
+inline std::string test_regs(const CpuState &r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "A=%02X B=%02X X=%04X Y=%04X U=%04X S=%04X PC=%04X DP=%02X CC=%02X",
+                  unsigned(r.a), unsigned(r.b), unsigned(r.x), unsigned(r.y), unsigned(r.u), unsigned(r.s),
+                  unsigned(r.pc), unsigned(r.dp), unsigned(r.cc));
+    return text;
 }
