@@ -1,7 +1,138 @@
-// Stub until the assembler lands.
+// quenrix-asm SOURCE -o BIN --base ADDR --size BYTES --fill BYTE [-I DIR]...
+//             [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY]
+//
+// Every output goes to a temporary name first and is renamed only when all of them
+// were written, so a failed run leaves no new or half-written file behind.
+#include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
-int main() {
-    std::fprintf(stderr, "quenrix-asm: not built yet\n");
+#include "tools/asm/asm.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: quenrix-asm SOURCE -o BIN --base ADDR --size BYTES --fill BYTE [-I DIR]...\n"
+    "                   [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY]\n";
+
+int usage_error(const std::string &message) {
+    std::fprintf(stderr, "%s", kUsage);
+    std::fprintf(stderr, "quenrix-asm: %s\n", message.c_str());
     return 1;
+}
+
+bool number_option(const std::string &text, int64_t high, uint32_t &out) {
+    int64_t v;
+    if (!asm_parse_number(text, v) || v < 0 || v > high) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool valid_identifier(const std::string &name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+struct PendingFile {
+    std::string path;
+    std::string temp;
+    std::string data;
+};
+
+bool write_temp(PendingFile &f) {
+    f.temp = f.path + ".tmp." + std::to_string(getpid());
+    std::ofstream out(f.temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(f.data.data(), static_cast<std::streamsize>(f.data.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::string source, output, listing, symbols, cpp, name;
+    AsmOptions options;
+    bool have_base = false, have_size = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string &into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "-o") {
+            if (!value(output)) return usage_error("-o needs a file name");
+        } else if (arg == "-l") {
+            if (!value(listing)) return usage_error("-l needs a file name");
+        } else if (arg == "-s") {
+            if (!value(symbols)) return usage_error("-s needs a file name");
+        } else if (arg == "--cpp") {
+            if (!value(cpp)) return usage_error("--cpp needs a file name");
+        } else if (arg == "--name") {
+            if (!value(name)) return usage_error("--name needs an array name");
+        } else if (arg == "-I") {
+            if (!value(v)) return usage_error("-I needs a folder");
+            options.include_dirs.push_back(v);
+        } else if (arg == "--base") {
+            if (!value(v) || !number_option(v, 0xFFFF, options.base)) return usage_error("bad --base value");
+            have_base = true;
+        } else if (arg == "--size") {
+            if (!value(v) || !number_option(v, 0x10000, options.size)) return usage_error("bad --size value");
+            have_size = true;
+        } else if (arg == "--fill") {
+            uint32_t fill;
+            if (!value(v) || !number_option(v, 0xFF, fill)) return usage_error("bad --fill value");
+            options.fill = static_cast<uint8_t>(fill);
+        } else if (arg == "-h" || arg == "--help") {
+            std::fprintf(stdout, "%s", kUsage);
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage_error("unknown option " + arg);
+        } else if (source.empty()) {
+            source = arg;
+        } else {
+            return usage_error("more than one source file");
+        }
+    }
+    if (source.empty()) return usage_error("no source file");
+    if (output.empty()) return usage_error("no output file (-o)");
+    if (!have_base || !have_size) return usage_error("--base and --size are required");
+    if (options.base + options.size > 0x10000) return usage_error("the image goes beyond $FFFF");
+    if (cpp.empty() != name.empty()) return usage_error("--cpp and --name go together");
+    if (!name.empty() && !valid_identifier(name)) return usage_error("bad array name " + name);
+
+    AsmResult result = asm_assemble_file(source, options);
+    if (!result.errors.empty()) {
+        for (const std::string &e : result.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 1;
+    }
+
+    std::vector<PendingFile> files;
+    files.push_back({output, "", std::string(result.image.begin(), result.image.end())});
+    if (!listing.empty()) files.push_back({listing, "", result.listing});
+    if (!symbols.empty()) files.push_back({symbols, "", result.symbols});
+    if (!cpp.empty()) files.push_back({cpp, "", asm_cpp_source(result.image, name, source)});
+    for (PendingFile &f : files) {
+        if (!write_temp(f)) {
+            std::fprintf(stderr, "quenrix-asm: cannot write %s\n", f.path.c_str());
+            for (PendingFile &g : files)
+                if (!g.temp.empty()) std::remove(g.temp.c_str());
+            return 1;
+        }
+    }
+    for (PendingFile &f : files) {
+        if (std::rename(f.temp.c_str(), f.path.c_str()) != 0) {
+            std::fprintf(stderr, "quenrix-asm: cannot write %s\n", f.path.c_str());
+            for (PendingFile &g : files) std::remove(g.temp.c_str());
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -1,0 +1,449 @@
+// The assembler's driver: reads the source and its INCLUDE files into one list of
+// lines, then assembles the list pass after pass until every symbol keeps its value,
+// and keeps the image, listing and errors of that last pass.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "tools/asm/asm_internal.h"
+
+AsmState asm_state;
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 16;
+constexpr int kMaxPasses = 64;
+constexpr int32_t kAddressLimit = 0x10000;
+
+struct ParsedLine {
+    std::string label;     // as written, without a colon
+    std::string mnemonic;  // upper case
+    std::string operand;   // comment removed (FCC keeps the raw rest of the line)
+};
+
+// Splits a line into label, mnemonic and operand. A label starts in column 1; a name
+// further in that ends with a colon is a label too.
+ParsedLine parse_line(const std::string &text) {
+    ParsedLine p;
+    std::string_view t = text;
+    if (t.empty() || t[0] == '*' || t[0] == ';') return p;
+    size_t i = 0;
+    auto name_end = [&](size_t from) {
+        size_t j = from;
+        while (j < t.size() && !std::isspace(static_cast<unsigned char>(t[j])) && t[j] != ':' && t[j] != '=' &&
+               t[j] != ';')
+            ++j;
+        return j;
+    };
+    if (!std::isspace(static_cast<unsigned char>(t[0]))) {
+        i = name_end(0);
+        p.label = std::string(t.substr(0, i));
+        if (i < t.size() && t[i] == ':') ++i;
+    }
+    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    if (i >= t.size() || t[i] == ';') return p;
+    size_t start = i;
+    if (t[i] == '=') {
+        i = i + 1;
+    } else {
+        i = name_end(i);
+        if (p.label.empty() && i < t.size() && t[i] == ':') {
+            p.label = std::string(t.substr(start, i - start));
+            ++i;
+            while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+            if (i >= t.size() || t[i] == ';') return p;
+            start = i;
+            i = t[i] == '=' ? i + 1 : name_end(i);
+        }
+    }
+    p.mnemonic = asm_upper(t.substr(start, i - start));
+    std::string_view rest = t.substr(i);
+    if (p.mnemonic == "FCC") {
+        p.operand = std::string(asm_trim(rest));
+    } else {
+        p.operand = std::string(asm_trim(rest.substr(0, asm_comment_start(rest))));
+    }
+    return p;
+}
+
+bool read_file(const std::string &path, std::string &text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+std::string directory_of(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string include_name(std::string_view operand) {
+    operand = asm_trim(operand);
+    if (operand.size() >= 2 && ((operand[0] == '"' && operand.back() == '"') ||
+                                (operand[0] == '<' && operand.back() == '>')))
+        return std::string(operand.substr(1, operand.size() - 2));
+    return std::string(operand);
+}
+
+void load_text(const std::string &name, const std::string &text, int depth);
+
+// Finds and loads an INCLUDE file; errors go to the including line.
+void load_include(const std::string &operand, int depth) {
+    int index = static_cast<int>(asm_state.lines.size()) - 1;
+    const AsmLine at = asm_state.lines[index];
+    std::string name = include_name(operand);
+    if (name.empty()) {
+        asm_state.include_errors[index] = "missing file name after INCLUDE";
+        return;
+    }
+    if (depth >= kMaxIncludeDepth) {
+        asm_state.include_errors[index] = "INCLUDE nested too deeply";
+        return;
+    }
+    std::vector<std::string> candidates;
+    if (!name.empty() && name[0] == '/') {
+        candidates.push_back(name);
+    } else {
+        candidates.push_back(directory_of(asm_state.files[at.file]) + name);
+        for (const std::string &dir : asm_state.options.include_dirs)
+            candidates.push_back(dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name);
+    }
+    for (const std::string &path : candidates) {
+        std::string text;
+        if (read_file(path, text)) {
+            load_text(path, text, depth + 1);
+            return;
+        }
+    }
+    asm_state.include_errors[index] = "cannot read include file '" + name + "'";
+}
+
+void load_text(const std::string &name, const std::string &text, int depth) {
+    int file = static_cast<int>(asm_state.files.size());
+    asm_state.files.push_back(name);
+    size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        AsmLine l{file, ++number, line};
+        asm_state.lines.push_back(l);
+        ParsedLine p = parse_line(line);
+        if (p.mnemonic == "INCLUDE") load_include(p.operand, depth);
+    }
+}
+
+void define_symbol(const std::string &written, AsmValue value) {
+    if (!asm_is_symbol_start(written[0])) {
+        asm_error("bad symbol name '" + written + "'");
+        return;
+    }
+    for (char c : written) {
+        if (!asm_is_symbol_char(c)) {
+            asm_error("bad symbol name '" + written + "'");
+            return;
+        }
+    }
+    std::string name = asm_symbol_name(written);
+    auto it = asm_state.symbols.find(name);
+    if (it != asm_state.symbols.end() && it->second.pass == asm_state.pass) {
+        const AsmLine &first = asm_state.lines[it->second.line];
+        asm_error("symbol '" + written + "' already defined at " + asm_state.files[first.file] + ":" +
+                  std::to_string(first.number));
+        return;
+    }
+    asm_state.symbols[name] = {static_cast<int32_t>(value.v), value.known, asm_state.pass, asm_state.line};
+}
+
+// Evaluates an expression that must have a value now (ORG, RMB and the like).
+bool known_value(std::string_view text, int64_t low, int64_t high, int64_t &out) {
+    AsmValue v;
+    if (!asm_eval(text, v) || !v.known) return false;
+    if (v.v < low || v.v > high) {
+        asm_error("value " + std::to_string(v.v) + " out of range " + std::to_string(low) + " to " +
+                  std::to_string(high));
+        return false;
+    }
+    out = v.v;
+    return true;
+}
+
+void data_bytes(std::string_view operand, int width) {
+    if (operand.empty()) {
+        asm_error("missing operand");
+        return;
+    }
+    for (std::string_view item : asm_split_commas(operand)) {
+        if (width == 1 && item.size() >= 2 && item[0] == '"' && item.back() == '"') {
+            for (char c : item.substr(1, item.size() - 2)) asm_state.out.push_back(static_cast<uint8_t>(c));
+            continue;
+        }
+        AsmValue v;
+        asm_eval(item, v);
+        int64_t low = width == 1 ? -128 : -32768, high = width == 1 ? 255 : 65535;
+        if (v.known && (v.v < low || v.v > high)) {
+            asm_error("value " + std::to_string(v.v) + " does not fit in " + std::to_string(width * 8) + " bits");
+        }
+        if (width == 2) asm_state.out.push_back(static_cast<uint8_t>((v.v >> 8) & 0xFF));
+        asm_state.out.push_back(static_cast<uint8_t>(v.v & 0xFF));
+    }
+}
+
+void fcc(std::string_view operand) {
+    if (operand.empty()) {
+        asm_error("missing string");
+        return;
+    }
+    char delimiter = operand[0];
+    size_t end = operand.find(delimiter, 1);
+    if (end == std::string_view::npos) {
+        asm_error("missing closing " + std::string(1, delimiter) + " in FCC");
+        return;
+    }
+    std::string_view rest = asm_trim(operand.substr(end + 1));
+    if (!rest.empty() && rest[0] != ';') {
+        asm_error("unexpected '" + std::string(rest) + "' after FCC string");
+        return;
+    }
+    for (char c : operand.substr(1, end - 1)) asm_state.out.push_back(static_cast<uint8_t>(c));
+}
+
+struct PassOutput {
+    std::vector<uint8_t> image;
+    std::vector<bool> written;
+    std::string listing;
+};
+
+void list_statement(PassOutput &out, const AsmLine &line, bool show_address, int64_t address,
+                    const std::string &value_column) {
+    const std::vector<uint8_t> &bytes = asm_state.out;
+    size_t i = 0;
+    do {
+        std::string text = show_address ? asm_hex(address + static_cast<int64_t>(i), 4) : "    ";
+        text += "  ";
+        std::string column = value_column;
+        for (size_t k = 0; k < 8 && i < bytes.size(); ++k, ++i) column += asm_hex(bytes[i], 2) + " ";
+        column.resize(24, ' ');
+        text += column;
+        if (i <= 8) text += " " + line.text;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        out.listing += text + "\n";
+    } while (i < bytes.size());
+}
+
+// Puts the statement's bytes into the image: each must land inside it, on a byte no
+// earlier statement wrote.
+void place_bytes(PassOutput &out) {
+    const AsmOptions &o = asm_state.options;
+    bool outside = false, overlap = false;
+    for (size_t i = 0; i < asm_state.out.size(); ++i) {
+        int64_t address = asm_state.pc + static_cast<int64_t>(i);
+        int64_t offset = address - o.base;
+        if (address >= kAddressLimit || offset < 0 || offset >= static_cast<int64_t>(o.size)) {
+            if (!outside)
+                asm_error("code at $" + asm_hex(address, 4) + " outside the image $" + asm_hex(o.base, 4) + "-$" +
+                          asm_hex(static_cast<int64_t>(o.base) + o.size - 1, 4));
+            outside = true;
+            continue;
+        }
+        if (out.written[offset]) {
+            if (!overlap) asm_error("code at $" + asm_hex(address, 4) + " overlaps earlier code");
+            overlap = true;
+        }
+        out.written[offset] = true;
+        out.image[offset] = asm_state.out[i];
+    }
+}
+
+// One pass over every line; returns true once END is met.
+void assemble_pass(PassOutput &out) {
+    asm_state.pc = 0;
+    asm_state.dp = -1;
+    asm_state.scope.clear();
+    asm_state.errors.clear();
+    out.image.assign(asm_state.options.size, asm_state.options.fill);
+    out.written.assign(asm_state.options.size, false);
+    out.listing.clear();
+    for (size_t index = 0; index < asm_state.lines.size(); ++index) {
+        const AsmLine &line = asm_state.lines[index];
+        asm_state.line = static_cast<int>(index);
+        asm_state.line_failed = false;
+        asm_state.out.clear();
+        ParsedLine p = parse_line(line.text);
+        const std::string &m = p.mnemonic;
+        bool show_address = !p.label.empty() || !m.empty();
+        std::string value_column;
+        int64_t next_pc = asm_state.pc;
+        bool label_after = m == "ORG" || m == "ALIGN";
+        if (!p.label.empty() && !label_after && m != "EQU" && m != "=") {
+            define_symbol(p.label, {asm_state.pc, true});
+            if (p.label[0] != '.' && p.label[0] != '@' && !asm_state.line_failed) asm_state.scope = p.label;
+        }
+        bool end = false;
+        if (m.empty()) {
+        } else if (m == "INCLUDE") {
+            auto failed = asm_state.include_errors.find(asm_state.line);
+            if (failed != asm_state.include_errors.end()) asm_error(failed->second);
+        } else if (m == "EQU" || m == "=") {
+            if (p.label.empty()) {
+                asm_error(m + " needs a label");
+            } else {
+                AsmValue v;
+                asm_eval(p.operand, v);
+                define_symbol(p.label, v);
+                value_column = "= " + asm_hex(v.v, 4) + "  ";
+                show_address = false;
+            }
+        } else if (m == "ORG") {
+            int64_t v;
+            if (known_value(p.operand, 0, 0xFFFF, v)) next_pc = v;
+        } else if (m == "SETDP") {
+            int64_t v;
+            asm_state.dp = known_value(p.operand, 0, 0xFF, v) ? static_cast<int>(v) : -1;
+        } else if (m == "FCB") {
+            data_bytes(p.operand, 1);
+        } else if (m == "FDB") {
+            data_bytes(p.operand, 2);
+        } else if (m == "FCC") {
+            fcc(p.operand);
+        } else if (m == "FILL") {
+            std::vector<std::string_view> parts = asm_split_commas(p.operand);
+            int64_t value, count;
+            if (parts.size() != 2) {
+                asm_error("FILL needs a value and a count");
+            } else if (known_value(parts[0], -128, 255, value) && known_value(parts[1], 0, kAddressLimit, count)) {
+                asm_state.out.assign(static_cast<size_t>(count), static_cast<uint8_t>(value & 0xFF));
+            }
+        } else if (m == "RMB") {
+            int64_t v;
+            if (known_value(p.operand, 0, kAddressLimit, v)) next_pc = asm_state.pc + v;
+        } else if (m == "ALIGN") {
+            int64_t v;
+            if (known_value(p.operand, 1, kAddressLimit, v)) next_pc = (asm_state.pc + v - 1) / v * v;
+        } else if (m == "END") {
+            end = true;
+        } else if (const AsmOp *op = asm_find_op(m)) {
+            asm_encode(*op, p.operand);
+        } else {
+            asm_error("unknown instruction '" + m + "'");
+        }
+        if (label_after && !p.label.empty()) {
+            asm_state.pc = static_cast<int32_t>(next_pc);
+            define_symbol(p.label, {next_pc, true});
+            if (p.label[0] != '.' && p.label[0] != '@' && !asm_state.line_failed) asm_state.scope = p.label;
+        }
+        place_bytes(out);
+        if (asm_state.out.size()) next_pc = asm_state.pc + static_cast<int64_t>(asm_state.out.size());
+        list_statement(out, line, show_address, label_after ? next_pc : asm_state.pc, value_column);
+        if (next_pc > kAddressLimit) {
+            asm_error("address beyond $FFFF");
+            next_pc = kAddressLimit;
+        }
+        asm_state.pc = static_cast<int32_t>(next_pc);
+        if (end) break;
+    }
+}
+
+bool same_symbols(const std::map<std::string, AsmSymbol> &a, const std::map<std::string, AsmSymbol> &b) {
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+        if (ia->first != ib->first || ia->second.value != ib->second.value || ia->second.known != ib->second.known)
+            return false;
+    }
+    return true;
+}
+
+std::string symbol_table() {
+    std::string s;
+    for (const auto &[name, sym] : asm_state.symbols) s += name + " $" + asm_hex(sym.value, sym.value > 0xFFFF || sym.value < 0 ? 8 : 4) + "\n";
+    return s;
+}
+
+AsmResult assemble_loaded() {
+    AsmResult result;
+    const AsmOptions &o = asm_state.options;
+    if (static_cast<uint64_t>(o.base) + o.size > static_cast<uint64_t>(kAddressLimit)) {
+        result.errors.push_back("image $" + asm_hex(o.base, 4) + " + " + std::to_string(o.size) +
+                                " bytes goes beyond $FFFF");
+        return result;
+    }
+    asm_state.levels.assign(asm_state.lines.size(), 0);
+    PassOutput out;
+    std::map<std::string, AsmSymbol> previous;
+    std::vector<int> previous_levels;
+    bool settled = false;
+    for (asm_state.pass = 1; asm_state.pass <= kMaxPasses; ++asm_state.pass) {
+        assemble_pass(out);
+        if (asm_state.pass >= 2 && same_symbols(previous, asm_state.symbols) && previous_levels == asm_state.levels) {
+            settled = true;
+            break;
+        }
+        previous = asm_state.symbols;
+        previous_levels = asm_state.levels;
+    }
+    result.errors = asm_state.errors;
+    if (!settled) result.errors.push_back(asm_state.files[0] + ": symbol values do not settle");
+    result.image = std::move(out.image);
+    result.listing = std::move(out.listing);
+    result.symbols = symbol_table();
+    return result;
+}
+
+void reset_state(const AsmOptions &options) {
+    asm_state = AsmState{};
+    asm_state.options = options;
+}
+
+}  // namespace
+
+void asm_error(const std::string &message) {
+    if (asm_state.line_failed) return;
+    asm_state.line_failed = true;
+    const AsmLine &line = asm_state.lines[asm_state.line];
+    asm_state.errors.push_back(asm_state.files[line.file] + ":" + std::to_string(line.number) + ": " + message);
+}
+
+AsmResult asm_assemble_text(const std::string &name, const std::string &text, const AsmOptions &options) {
+    reset_state(options);
+    load_text(name, text, 0);
+    return assemble_loaded();
+}
+
+AsmResult asm_assemble_file(const std::string &path, const AsmOptions &options) {
+    reset_state(options);
+    std::string text;
+    if (!read_file(path, text)) {
+        AsmResult result;
+        result.errors.push_back(path + ": cannot read the source file");
+        return result;
+    }
+    load_text(path, text, 0);
+    return assemble_loaded();
+}
+
+std::string asm_cpp_source(const std::vector<uint8_t> &image, const std::string &name,
+                           const std::string &source_name) {
+    std::string s = "// Generated by quenrix-asm from " + source_name + "; edit the source, not this file.\n";
+    std::string size = std::to_string(image.size());
+    if (name == "builtin_rom") {
+        s += "#include \"data/builtin_rom.h\"\n\n";
+    } else {
+        // The declaration gives the constant external linkage.
+        s += "#include <cstdint>\n\nextern const uint8_t " + name + "[" + size + "];\n";
+    }
+    s += "const uint8_t " + name + "[" + size + "] = {\n";
+    for (size_t i = 0; i < image.size(); i += 16) {
+        s += "   ";
+        for (size_t k = i; k < i + 16 && k < image.size(); ++k) s += " 0x" + asm_hex(image[k], 2) + ",";
+        s += "\n";
+    }
+    s += "};\n";
+    return s;
+}
