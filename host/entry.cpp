@@ -1,3 +1,4 @@
+// SDL.h renames main on platforms where SDL wraps the program's entry; on Linux it does not.
 #include <SDL.h>
 
 #include "host/host.h"
