@@ -53,6 +53,9 @@ e2e_init() {
   export SDL_AUDIODRIVER=disk
   export SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
   export SDL_VIDEODRIVER=x11
+  # Mesa's software OpenGL draws on the calling thread: no worker threads competing with
+  # parallel tests, and none for ThreadSanitizer to see through an uninstrumented driver.
+  export LP_NUM_THREADS=0
   # A private runtime folder, so that no library complains about a missing one.
   mkdir -m 700 "$E2E_TMP/xdg"
   export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
