@@ -149,3 +149,56 @@ void via_write(int reg, uint8_t value) {
         break;
     }
 }
+
+void via_timer1_expired() {
+    if (via.acr & ACR_T1_FREE_RUN) {
+        // Free-running: reloaded from the latches, so the period is latch + 1.
+        via_raise(IFR_T1);
+        via.t1_pb7 ^= ORB_PB7;
+        via.t1_counter = static_cast<uint16_t>(via.t1_latch_hi << 8 | via.t1_latch_lo);
+    } else if (via.t1_armed) {
+        // One-shot: one interrupt per T1C-H write; the counter rolls on silently.
+        via_raise(IFR_T1);
+        via.t1_pb7 = ORB_PB7;
+        via.t1_armed = 0;
+    }
+}
+
+void via_timer2_expired() {
+    // Timer 2 is never reloaded: it rolls on without a second interrupt.
+    via_raise(IFR_T2);
+    via.t2_armed = 0;
+}
+
+static void via_rotate_out() {
+    via.sr_out = via.sr >> 7;
+    via.sr = static_cast<uint8_t>(via.sr << 1 | via.sr >> 7);
+}
+
+void via_shift(bool edge) {
+    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+    case SR_IN_T2:
+        if (!edge) return;
+        [[fallthrough]];
+    case SR_IN_CLOCK:
+        // Nothing drives CB2 as an input: zeros shift in.
+        via.sr = static_cast<uint8_t>(via.sr << 1);
+        via.sr_bits++;
+        break;
+    case SR_OUT_FREE_T2:
+        // Rotates for ever and never counts, so it never raises its flag.
+        if (edge) via_rotate_out();
+        return;
+    case SR_OUT_T2:
+        if (!edge) return;
+        [[fallthrough]];
+    case SR_OUT_CLOCK:
+        via_rotate_out();
+        via.sr_bits++;
+        break;
+    default:  // disabled, or an external clock that nothing drives
+        return;
+    }
+    // The flag comes with the eighth shift, once per transfer.
+    if (via.sr_bits == 8) via_raise(IFR_SR);
+}

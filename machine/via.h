@@ -105,74 +105,31 @@ inline void via_raise(uint8_t flag) {
     via_update_irq();
 }
 
+// The rare events of a cycle, kept out of line so that via_step stays small enough
+// to inline: a timer's counter has just passed 0, a shift transfer is in progress.
+void via_timer1_expired();
+void via_timer2_expired();
+void via_shift(bool edge);
+
 // Once per cycle, before the beam moves: both timers, the shift clock, the shift register.
 inline void via_step() {
     if (via.t1_running) {
         via.t1_counter = static_cast<uint16_t>(via.t1_counter - 1);
-        if (via.t1_counter == 0xFFFF) {
-            if (via.acr & ACR_T1_FREE_RUN) {
-                // Free-running: reloaded from the latches, so the period is latch + 1.
-                via_raise(IFR_T1);
-                via.t1_pb7 ^= ORB_PB7;
-                via.t1_counter = static_cast<uint16_t>(via.t1_latch_hi << 8 | via.t1_latch_lo);
-            } else if (via.t1_armed) {
-                // One-shot: one interrupt per T1C-H write; the counter rolls on silently.
-                via_raise(IFR_T1);
-                via.t1_pb7 = ORB_PB7;
-                via.t1_armed = 0;
-            }
-        }
+        if (via.t1_counter == 0xFFFF) via_timer1_expired();
     }
-
     if (via.t2_running && !(via.acr & ACR_T2_PULSES)) {
         via.t2_counter = static_cast<uint16_t>(via.t2_counter - 1);
-        if (via.t2_counter == 0xFFFF && via.t2_armed) {
-            via_raise(IFR_T2);
-            via.t2_armed = 0;
-        }
+        if (via.t2_counter == 0xFFFF && via.t2_armed) via_timer2_expired();
     }
-
     // The shift clock runs off T2L-L in every mode: one edge per two expiries.
     bool edge = false;
     via.sr_divider = static_cast<uint8_t>(via.sr_divider - 1);
     if (via.sr_divider == 0xFF) {
         via.sr_divider = via.t2_latch_lo;
-        if (via.sr_phase) {
-            via.sr_phase = 0;
-            edge = true;
-        } else {
-            via.sr_phase = 1;
-        }
+        edge = via.sr_phase;
+        via.sr_phase ^= 1;
     }
-
-    if (via.sr_bits > 7) return;
-    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
-    case SR_IN_T2:
-        if (!edge) break;
-        [[fallthrough]];
-    case SR_IN_CLOCK:
-        // Nothing drives CB2 as an input: zeros shift in.
-        via.sr = static_cast<uint8_t>(via.sr << 1);
-        via.sr_bits++;
-        break;
-    case SR_OUT_FREE_T2:
-        // Rotates for ever and never counts, so it never raises its flag.
-        if (!edge) break;
-        via.sr_out = via.sr >> 7;
-        via.sr = static_cast<uint8_t>(via.sr << 1 | via.sr >> 7);
-        break;
-    case SR_OUT_T2:
-        if (!edge) break;
-        [[fallthrough]];
-    case SR_OUT_CLOCK:
-        via.sr_out = via.sr >> 7;
-        via.sr = static_cast<uint8_t>(via.sr << 1 | via.sr >> 7);
-        via.sr_bits++;
-        break;
-    default:  // disabled, or an external clock that nothing drives
-        break;
-    }
-    if (via.sr_bits == 8) via_raise(IFR_SR);
+    if (via.sr_bits < 8) via_shift(edge);
 }
 
 // Once per cycle, after the beam has seen the levels: pulse outputs return high.
