@@ -31,6 +31,8 @@ Error : invalid format for vector color."
 Initializing DevIL|Can't open cartridge image ($missing)."
   "missing system ROM|-b $missing|1|Initializing SDL
 Initializing DevIL|Can't open bios image ($missing)."
+  "system ROM is loaded before the cartridge|$missing.cart -b $missing.rom|1|Initializing SDL
+Initializing DevIL|Can't open bios image ($missing.rom)."
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r -d '' name args status out err <<<"$row" || true
