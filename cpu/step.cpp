@@ -1,4 +1,93 @@
-// Stub until the instruction step lands.
-#include "cpu/cpu.h"
+// The instruction step: the two interrupt inputs, the SYNC and CWAI waits, the
+// opcode fetch with its two prefixes, and the instructions whose work is control
+// flow (SYNC, CWAI, RTI, SWI, SWI2, SWI3).
+#include <cstdio>
 
-int cpu_step(int, int) { return 1; }
+#include "cpu/addressing.h"
+#include "cpu/alu.h"
+#include "cpu/cpu.h"
+#include "cpu/opcodes.h"
+
+// cpu_wait values.
+constexpr int WAIT_NONE = 0;
+constexpr int WAIT_SYNC = 1;
+constexpr int WAIT_CWAI = 2;  // the entire register set is already on S
+
+// The entire register set, as interrupts and CWAI stack it on S.
+constexpr uint8_t STACK_ALL = PSH_PC | PSH_SP | PSH_Y | PSH_X | PSH_DP | PSH_B | PSH_A | PSH_CC;
+
+// Cycles of an interrupt entry besides the bytes it stacks.
+constexpr int INTERRUPT_ENTRY_CYCLES = 7;
+
+int cpu_step(int irq, int firq) {
+    int cycles = 0;
+
+    // FIRQ is looked at first; entering it masks IRQ, so the IRQ test below then
+    // finds the line masked.
+    if (firq) {
+        if (!cc_get(CC_F)) {
+            if (cpu_wait != WAIT_CWAI) {
+                cc_set(CC_E, 0);
+                push_regs(PSH_PC | PSH_CC, cpu.s, cpu.u, cycles);
+            }
+            cpu.cc |= CC_I | CC_F;
+            cpu.pc = cpu_read16(VEC_FIRQ);
+            cpu_wait = WAIT_NONE;
+            cycles += INTERRUPT_ENTRY_CYCLES;
+        } else if (cpu_wait == WAIT_SYNC) {
+            cpu_wait = WAIT_NONE;
+        }
+    }
+    if (irq) {
+        if (!cc_get(CC_I)) {
+            if (cpu_wait != WAIT_CWAI) {
+                cc_set(CC_E, 1);
+                push_regs(STACK_ALL, cpu.s, cpu.u, cycles);
+            }
+            cpu.cc |= CC_I;
+            cpu.pc = cpu_read16(VEC_IRQ);
+            cpu_wait = WAIT_NONE;
+            cycles += INTERRUPT_ENTRY_CYCLES;
+        } else if (cpu_wait == WAIT_SYNC) {
+            cpu_wait = WAIT_NONE;
+        }
+    }
+
+    // A waiting processor spends one cycle and leaves the bus alone.
+    if (cpu_wait != WAIT_NONE) return cycles + 1;
+
+    uint8_t opcode = cpu_fetch8();
+    switch (opcode) {
+    case 0x10: cpu_exec_page1(cpu_fetch8(), cycles); break;
+    case 0x11: cpu_exec_page2(cpu_fetch8(), cycles); break;
+    default: cpu_exec_page0(opcode, cycles); break;
+    }
+    return cycles;
+}
+
+void cpu_sync() { cpu_wait = WAIT_SYNC; }
+
+// CWAI stacks at once, so the interrupt that ends the wait only loads its vector.
+void cpu_cwai(int &cycles) {
+    cpu.cc &= cpu_fetch8();
+    cc_set(CC_E, 1);
+    push_regs(STACK_ALL, cpu.s, cpu.u, cycles);
+    cpu_wait = WAIT_CWAI;
+}
+
+// The pulled CC's E bit says how much the entry stacked.
+void cpu_rti(int &cycles) {
+    pull_regs(PSH_CC, cpu.s, cpu.u, cycles);
+    pull_regs(cc_get(CC_E) ? STACK_ALL & ~PSH_CC : PSH_PC, cpu.s, cpu.u, cycles);
+}
+
+void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles) {
+    cc_set(CC_E, 1);
+    push_regs(STACK_ALL, cpu.s, cpu.u, cycles);
+    if (mask_interrupts) cpu.cc |= CC_I | CC_F;
+    cpu.pc = cpu_read16(vector);
+}
+
+void cpu_unknown_opcode(int page, uint8_t opcode) {
+    std::printf("unknown page-%d op code: %.2x\n", page, unsigned(opcode));
+}

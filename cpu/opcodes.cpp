@@ -1,0 +1,513 @@
+// The 6809 opcode map: one case per opcode on each of the three pages.
+//
+// Each page first adds the opcode's base cycles from its table; indexed
+// addressing, branches, pushes and pulls then add their own share. A 0 in a table
+// is either a byte that is no instruction or an instruction whose whole cost comes
+// from those operations (the short and long branches).
+#include "cpu/addressing.h"
+#include "cpu/alu.h"
+#include "cpu/cpu.h"
+#include "cpu/opcodes.h"
+
+// clang-format off
+static const uint8_t page0_cycles[256] = {
+//  x0 x1 x2 x3 x4 x5 x6 x7 x8 x9 xA xB xC xD xE xF
+     6, 0, 0, 6, 6, 0, 6, 6, 6, 6, 6, 0, 6, 6, 3, 6,  // 0x  direct unary, JMP
+     0, 0, 2, 2, 0, 0, 5, 9, 0, 2, 3, 0, 3, 2, 8, 6,  // 1x  prefixes, misc.
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 2x  short branches
+     4, 4, 4, 4, 5, 5, 5, 5, 0, 5, 3, 3, 4,11, 0, 7,  // 3x  LEA, stack, misc.
+     2, 0, 0, 2, 2, 0, 2, 2, 2, 2, 2, 0, 2, 2, 0, 2,  // 4x  A
+     2, 0, 0, 2, 2, 0, 2, 2, 2, 2, 2, 0, 2, 2, 0, 2,  // 5x  B
+     6, 0, 0, 6, 6, 0, 6, 6, 6, 6, 6, 0, 6, 6, 3, 6,  // 6x  indexed unary, JMP
+     7, 0, 0, 7, 7, 0, 7, 7, 7, 7, 7, 0, 7, 7, 4, 7,  // 7x  extended unary, JMP
+     2, 2, 2, 4, 2, 2, 2, 0, 2, 2, 2, 2, 4, 7, 3, 0,  // 8x  A immediate, BSR
+     4, 4, 4, 6, 4, 4, 4, 4, 4, 4, 4, 4, 6, 7, 5, 5,  // 9x  A direct
+     4, 4, 4, 6, 4, 4, 4, 4, 4, 4, 4, 4, 6, 7, 5, 5,  // Ax  A indexed
+     5, 5, 5, 7, 5, 5, 5, 5, 5, 5, 5, 5, 7, 8, 6, 6,  // Bx  A extended
+     2, 2, 2, 4, 2, 2, 2, 0, 2, 2, 2, 2, 3, 0, 3, 0,  // Cx  B immediate
+     4, 4, 4, 6, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5,  // Dx  B direct
+     4, 4, 4, 6, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5,  // Ex  B indexed
+     5, 5, 5, 7, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6,  // Fx  B extended
+};
+
+static const uint8_t page1_cycles[256] = {
+//  x0 x1 x2 x3 x4 x5 x6 x7 x8 x9 xA xB xC xD xE xF
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 1x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 2x  long branches
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8,  // 3x  SWI2
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 4x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 5x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 6x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 7x
+     0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 4, 0,  // 8x  CMPD CMPY LDY immediate
+     0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 6, 6,  // 9x  direct
+     0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 6, 6,  // Ax  indexed
+     0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 7, 7,  // Bx  extended
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0,  // Cx  LDS immediate
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6,  // Dx  LDS STS direct
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6,  // Ex  indexed
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7,  // Fx  extended
+};
+
+static const uint8_t page2_cycles[256] = {
+//  x0 x1 x2 x3 x4 x5 x6 x7 x8 x9 xA xB xC xD xE xF
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 1x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 2x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8,  // 3x  SWI3
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 4x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 5x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 6x
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 7x
+     0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0,  // 8x  CMPU CMPS immediate
+     0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0,  // 9x  direct
+     0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0,  // Ax  indexed
+     0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0,  // Bx  extended
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // Cx
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // Dx
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // Ex
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // Fx
+};
+// clang-format on
+
+// Operands by mode. The effective address is always formed before the register
+// it is combined with is read, so that ,R+ and its kin act first.
+static inline uint8_t dir8() { return cpu_read8(ea_direct()); }
+static inline uint8_t idx8(int &cycles) { return cpu_read8(ea_indexed(cycles)); }
+static inline uint8_t ext8() { return cpu_read8(ea_extended()); }
+static inline uint16_t dir16() { return cpu_read16(ea_direct()); }
+static inline uint16_t idx16(int &cycles) { return cpu_read16(ea_indexed(cycles)); }
+static inline uint16_t ext16() { return cpu_read16(ea_extended()); }
+
+// Memory unary: one read, then one write, at the same address.
+static inline void rmw(uint16_t ea, uint8_t (*op)(uint8_t)) { cpu_write8(ea, op(cpu_read8(ea))); }
+
+// CLR writes without reading.
+static inline void clr(uint16_t ea) {
+    alu_clr();
+    cpu_write8(ea, 0);
+}
+
+// Registers are taken by reference so that they are read after the operand.
+static inline void ld8(uint8_t &r, uint8_t m) {
+    r = m;
+    alu_tst8(r);
+}
+static inline void st8(uint16_t ea, const uint8_t &r) {
+    cpu_write8(ea, r);
+    alu_tst8(r);
+}
+static inline void ld16(uint16_t &r, uint16_t m) {
+    r = m;
+    alu_tst16(r);
+}
+static inline void st16(uint16_t ea, const uint16_t &r) {
+    uint16_t v = r;
+    cpu_write16(ea, v);
+    alu_tst16(v);
+}
+static inline void cmp16(const uint16_t &r, uint16_t m) { alu_sub16(r, m); }
+static inline void ldd(uint16_t m) {
+    set_d(m);
+    alu_tst16(get_d());
+}
+static inline void std_at(uint16_t ea) {
+    uint16_t d = get_d();
+    cpu_write16(ea, d);
+    alu_tst16(d);
+}
+static inline void subd(uint16_t m) { set_d(alu_sub16(get_d(), m)); }
+static inline void addd(uint16_t m) { set_d(alu_add16(get_d(), m)); }
+
+// JSR pushes the address after the whole instruction, so EA comes first.
+static inline void jsr(uint16_t ea) {
+    cpu_push16(cpu.s, cpu.pc);
+    cpu.pc = ea;
+}
+
+// The flag combination a branch pair tests: the even opcode branches when it is
+// 0, the odd one when it is 1 (branch_short/branch_long compare with bit 0).
+static inline int branch_condition(uint8_t opcode) {
+    int c = cc_get(CC_C), z = cc_get(CC_Z), v = cc_get(CC_V), n = cc_get(CC_N);
+    switch (opcode & 0x0E) {
+    case 0x00: return 0;            // BRA / BRN
+    case 0x02: return c | z;        // BHI / BLS
+    case 0x04: return c;            // BCC / BCS
+    case 0x06: return z;            // BNE / BEQ
+    case 0x08: return v;            // BVC / BVS
+    case 0x0A: return n;            // BPL / BMI
+    case 0x0C: return n ^ v;        // BGE / BLT
+    default: return (n ^ v) | z;    // BGT / BLE
+    }
+}
+
+// Decimal adjustment of A after adding two packed-BCD bytes.
+static void daa() {
+    unsigned lo = cpu.a & 0x0F, hi = cpu.a >> 4;
+    unsigned correction = 0;
+    if (lo > 9 || cc_get(CC_H)) correction |= 0x06;
+    if (hi > 8 && lo > 9) correction |= 0x60;
+    if (hi > 9 || cc_get(CC_C)) correction |= 0x60;
+    unsigned r = cpu.a + correction;
+    cpu.a = uint8_t(r);
+    cc_set(CC_N, bit7(cpu.a));
+    cc_set(CC_Z, zero8(cpu.a));
+    cc_set(CC_V, 0);
+    cc_set(CC_C, (r > 0xFF) | cc_get(CC_C));
+}
+
+void cpu_exec_page0(uint8_t opcode, int &cycles) {
+    cycles += page0_cycles[opcode];
+    switch (opcode) {
+    // Unary on memory and accumulators: direct 0x0_, A 0x4_, B 0x5_, indexed 0x6_,
+    // extended 0x7_.
+    case 0x00: rmw(ea_direct(), alu_neg); break;
+    case 0x40: cpu.a = alu_neg(cpu.a); break;
+    case 0x50: cpu.b = alu_neg(cpu.b); break;
+    case 0x60: rmw(ea_indexed(cycles), alu_neg); break;
+    case 0x70: rmw(ea_extended(), alu_neg); break;
+
+    case 0x03: rmw(ea_direct(), alu_com); break;
+    case 0x43: cpu.a = alu_com(cpu.a); break;
+    case 0x53: cpu.b = alu_com(cpu.b); break;
+    case 0x63: rmw(ea_indexed(cycles), alu_com); break;
+    case 0x73: rmw(ea_extended(), alu_com); break;
+
+    case 0x04: rmw(ea_direct(), alu_lsr); break;
+    case 0x44: cpu.a = alu_lsr(cpu.a); break;
+    case 0x54: cpu.b = alu_lsr(cpu.b); break;
+    case 0x64: rmw(ea_indexed(cycles), alu_lsr); break;
+    case 0x74: rmw(ea_extended(), alu_lsr); break;
+
+    case 0x06: rmw(ea_direct(), alu_ror); break;
+    case 0x46: cpu.a = alu_ror(cpu.a); break;
+    case 0x56: cpu.b = alu_ror(cpu.b); break;
+    case 0x66: rmw(ea_indexed(cycles), alu_ror); break;
+    case 0x76: rmw(ea_extended(), alu_ror); break;
+
+    case 0x07: rmw(ea_direct(), alu_asr); break;
+    case 0x47: cpu.a = alu_asr(cpu.a); break;
+    case 0x57: cpu.b = alu_asr(cpu.b); break;
+    case 0x67: rmw(ea_indexed(cycles), alu_asr); break;
+    case 0x77: rmw(ea_extended(), alu_asr); break;
+
+    case 0x08: rmw(ea_direct(), alu_asl); break;
+    case 0x48: cpu.a = alu_asl(cpu.a); break;
+    case 0x58: cpu.b = alu_asl(cpu.b); break;
+    case 0x68: rmw(ea_indexed(cycles), alu_asl); break;
+    case 0x78: rmw(ea_extended(), alu_asl); break;
+
+    case 0x09: rmw(ea_direct(), alu_rol); break;
+    case 0x49: cpu.a = alu_rol(cpu.a); break;
+    case 0x59: cpu.b = alu_rol(cpu.b); break;
+    case 0x69: rmw(ea_indexed(cycles), alu_rol); break;
+    case 0x79: rmw(ea_extended(), alu_rol); break;
+
+    case 0x0A: rmw(ea_direct(), alu_dec); break;
+    case 0x4A: cpu.a = alu_dec(cpu.a); break;
+    case 0x5A: cpu.b = alu_dec(cpu.b); break;
+    case 0x6A: rmw(ea_indexed(cycles), alu_dec); break;
+    case 0x7A: rmw(ea_extended(), alu_dec); break;
+
+    case 0x0C: rmw(ea_direct(), alu_inc); break;
+    case 0x4C: cpu.a = alu_inc(cpu.a); break;
+    case 0x5C: cpu.b = alu_inc(cpu.b); break;
+    case 0x6C: rmw(ea_indexed(cycles), alu_inc); break;
+    case 0x7C: rmw(ea_extended(), alu_inc); break;
+
+    case 0x0D: alu_tst8(dir8()); break;
+    case 0x4D: alu_tst8(cpu.a); break;
+    case 0x5D: alu_tst8(cpu.b); break;
+    case 0x6D: alu_tst8(idx8(cycles)); break;
+    case 0x7D: alu_tst8(ext8()); break;
+
+    case 0x0E: cpu.pc = ea_direct(); break;
+    case 0x6E: cpu.pc = ea_indexed(cycles); break;
+    case 0x7E: cpu.pc = ea_extended(); break;
+
+    case 0x0F: clr(ea_direct()); break;
+    case 0x4F: alu_clr(); cpu.a = 0; break;
+    case 0x5F: alu_clr(); cpu.b = 0; break;
+    case 0x6F: clr(ea_indexed(cycles)); break;
+    case 0x7F: clr(ea_extended()); break;
+
+    // Miscellaneous.
+    case 0x12: break;  // NOP
+    case 0x13: cpu_sync(); break;
+    case 0x16: {  // LBRA
+        uint16_t offset = cpu_fetch16();
+        cpu.pc = uint16_t(cpu.pc + offset);
+        break;
+    }
+    case 0x17: {  // LBSR
+        uint16_t offset = cpu_fetch16();
+        cpu_push16(cpu.s, cpu.pc);
+        cpu.pc = uint16_t(cpu.pc + offset);
+        break;
+    }
+    case 0x19: daa(); break;
+    case 0x1A: cpu.cc |= cpu_fetch8(); break;   // ORCC
+    case 0x1C: cpu.cc &= cpu_fetch8(); break;   // ANDCC
+    case 0x1D:  // SEX
+        set_d(uint16_t(sign_extend8(cpu.b)));
+        cc_set(CC_N, bit7(cpu.a));
+        cc_set(CC_Z, zero16(get_d()));
+        break;
+    case 0x1E: op_exg(); break;
+    case 0x1F: op_tfr(); break;
+
+    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27:
+    case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x2F:
+        branch_short(branch_condition(opcode), opcode, cycles);
+        break;
+
+    case 0x30: cpu.x = ea_indexed(cycles); cc_set(CC_Z, zero16(cpu.x)); break;  // LEAX
+    case 0x31: cpu.y = ea_indexed(cycles); cc_set(CC_Z, zero16(cpu.y)); break;  // LEAY
+    case 0x32: cpu.s = ea_indexed(cycles); break;                               // LEAS
+    case 0x33: cpu.u = ea_indexed(cycles); break;                               // LEAU
+    case 0x34: { uint8_t mask = cpu_fetch8(); push_regs(mask, cpu.s, cpu.u, cycles); break; }  // PSHS
+    case 0x35: { uint8_t mask = cpu_fetch8(); pull_regs(mask, cpu.s, cpu.u, cycles); break; }  // PULS
+    case 0x36: { uint8_t mask = cpu_fetch8(); push_regs(mask, cpu.u, cpu.s, cycles); break; }  // PSHU
+    case 0x37: { uint8_t mask = cpu_fetch8(); pull_regs(mask, cpu.u, cpu.s, cycles); break; }  // PULU
+    case 0x39: cpu.pc = cpu_pull16(cpu.s); break;                               // RTS
+    case 0x3A: cpu.x = uint16_t(cpu.x + cpu.b); break;                          // ABX
+    case 0x3B: cpu_rti(cycles); break;
+    case 0x3C: cpu_cwai(cycles); break;
+    case 0x3D: {  // MUL
+        uint16_t d = uint16_t(cpu.a * cpu.b);
+        set_d(d);
+        cc_set(CC_Z, zero16(d));
+        cc_set(CC_C, bit7(d));
+        break;
+    }
+    case 0x3F: cpu_swi(VEC_SWI, 1, cycles); break;
+
+    // Register and memory, A side: immediate 0x8_, direct 0x9_, indexed 0xA_,
+    // extended 0xB_.
+    case 0x80: cpu.a = alu_sub8(cpu.a, cpu_fetch8()); break;  // SUBA
+    case 0x90: cpu.a = alu_sub8(cpu.a, dir8()); break;
+    case 0xA0: cpu.a = alu_sub8(cpu.a, idx8(cycles)); break;
+    case 0xB0: cpu.a = alu_sub8(cpu.a, ext8()); break;
+
+    case 0x81: alu_sub8(cpu.a, cpu_fetch8()); break;  // CMPA
+    case 0x91: alu_sub8(cpu.a, dir8()); break;
+    case 0xA1: alu_sub8(cpu.a, idx8(cycles)); break;
+    case 0xB1: alu_sub8(cpu.a, ext8()); break;
+
+    case 0x82: cpu.a = alu_sbc8(cpu.a, cpu_fetch8()); break;  // SBCA
+    case 0x92: cpu.a = alu_sbc8(cpu.a, dir8()); break;
+    case 0xA2: cpu.a = alu_sbc8(cpu.a, idx8(cycles)); break;
+    case 0xB2: cpu.a = alu_sbc8(cpu.a, ext8()); break;
+
+    case 0x83: subd(cpu_fetch16()); break;  // SUBD
+    case 0x93: subd(dir16()); break;
+    case 0xA3: subd(idx16(cycles)); break;
+    case 0xB3: subd(ext16()); break;
+
+    case 0x84: cpu.a = alu_and8(cpu.a, cpu_fetch8()); break;  // ANDA
+    case 0x94: cpu.a = alu_and8(cpu.a, dir8()); break;
+    case 0xA4: cpu.a = alu_and8(cpu.a, idx8(cycles)); break;
+    case 0xB4: cpu.a = alu_and8(cpu.a, ext8()); break;
+
+    case 0x85: alu_and8(cpu.a, cpu_fetch8()); break;  // BITA
+    case 0x95: alu_and8(cpu.a, dir8()); break;
+    case 0xA5: alu_and8(cpu.a, idx8(cycles)); break;
+    case 0xB5: alu_and8(cpu.a, ext8()); break;
+
+    case 0x86: ld8(cpu.a, cpu_fetch8()); break;  // LDA
+    case 0x96: ld8(cpu.a, dir8()); break;
+    case 0xA6: ld8(cpu.a, idx8(cycles)); break;
+    case 0xB6: ld8(cpu.a, ext8()); break;
+
+    case 0x97: st8(ea_direct(), cpu.a); break;  // STA
+    case 0xA7: st8(ea_indexed(cycles), cpu.a); break;
+    case 0xB7: st8(ea_extended(), cpu.a); break;
+
+    case 0x88: cpu.a = alu_eor8(cpu.a, cpu_fetch8()); break;  // EORA
+    case 0x98: cpu.a = alu_eor8(cpu.a, dir8()); break;
+    case 0xA8: cpu.a = alu_eor8(cpu.a, idx8(cycles)); break;
+    case 0xB8: cpu.a = alu_eor8(cpu.a, ext8()); break;
+
+    case 0x89: cpu.a = alu_adc8(cpu.a, cpu_fetch8()); break;  // ADCA
+    case 0x99: cpu.a = alu_adc8(cpu.a, dir8()); break;
+    case 0xA9: cpu.a = alu_adc8(cpu.a, idx8(cycles)); break;
+    case 0xB9: cpu.a = alu_adc8(cpu.a, ext8()); break;
+
+    case 0x8A: cpu.a = alu_or8(cpu.a, cpu_fetch8()); break;  // ORA
+    case 0x9A: cpu.a = alu_or8(cpu.a, dir8()); break;
+    case 0xAA: cpu.a = alu_or8(cpu.a, idx8(cycles)); break;
+    case 0xBA: cpu.a = alu_or8(cpu.a, ext8()); break;
+
+    case 0x8B: cpu.a = alu_add8(cpu.a, cpu_fetch8()); break;  // ADDA
+    case 0x9B: cpu.a = alu_add8(cpu.a, dir8()); break;
+    case 0xAB: cpu.a = alu_add8(cpu.a, idx8(cycles)); break;
+    case 0xBB: cpu.a = alu_add8(cpu.a, ext8()); break;
+
+    case 0x8C: cmp16(cpu.x, cpu_fetch16()); break;  // CMPX
+    case 0x9C: cmp16(cpu.x, dir16()); break;
+    case 0xAC: cmp16(cpu.x, idx16(cycles)); break;
+    case 0xBC: cmp16(cpu.x, ext16()); break;
+
+    case 0x8D: {  // BSR
+        uint8_t offset = cpu_fetch8();
+        cpu_push16(cpu.s, cpu.pc);
+        cpu.pc = uint16_t(cpu.pc + sign_extend8(offset));
+        break;
+    }
+    case 0x9D: jsr(ea_direct()); break;  // JSR
+    case 0xAD: jsr(ea_indexed(cycles)); break;
+    case 0xBD: jsr(ea_extended()); break;
+
+    case 0x8E: ld16(cpu.x, cpu_fetch16()); break;  // LDX
+    case 0x9E: ld16(cpu.x, dir16()); break;
+    case 0xAE: ld16(cpu.x, idx16(cycles)); break;
+    case 0xBE: ld16(cpu.x, ext16()); break;
+
+    case 0x9F: st16(ea_direct(), cpu.x); break;  // STX
+    case 0xAF: st16(ea_indexed(cycles), cpu.x); break;
+    case 0xBF: st16(ea_extended(), cpu.x); break;
+
+    // Register and memory, B side: immediate 0xC_, direct 0xD_, indexed 0xE_,
+    // extended 0xF_.
+    case 0xC0: cpu.b = alu_sub8(cpu.b, cpu_fetch8()); break;  // SUBB
+    case 0xD0: cpu.b = alu_sub8(cpu.b, dir8()); break;
+    case 0xE0: cpu.b = alu_sub8(cpu.b, idx8(cycles)); break;
+    case 0xF0: cpu.b = alu_sub8(cpu.b, ext8()); break;
+
+    case 0xC1: alu_sub8(cpu.b, cpu_fetch8()); break;  // CMPB
+    case 0xD1: alu_sub8(cpu.b, dir8()); break;
+    case 0xE1: alu_sub8(cpu.b, idx8(cycles)); break;
+    case 0xF1: alu_sub8(cpu.b, ext8()); break;
+
+    case 0xC2: cpu.b = alu_sbc8(cpu.b, cpu_fetch8()); break;  // SBCB
+    case 0xD2: cpu.b = alu_sbc8(cpu.b, dir8()); break;
+    case 0xE2: cpu.b = alu_sbc8(cpu.b, idx8(cycles)); break;
+    case 0xF2: cpu.b = alu_sbc8(cpu.b, ext8()); break;
+
+    case 0xC3: addd(cpu_fetch16()); break;  // ADDD
+    case 0xD3: addd(dir16()); break;
+    case 0xE3: addd(idx16(cycles)); break;
+    case 0xF3: addd(ext16()); break;
+
+    case 0xC4: cpu.b = alu_and8(cpu.b, cpu_fetch8()); break;  // ANDB
+    case 0xD4: cpu.b = alu_and8(cpu.b, dir8()); break;
+    case 0xE4: cpu.b = alu_and8(cpu.b, idx8(cycles)); break;
+    case 0xF4: cpu.b = alu_and8(cpu.b, ext8()); break;
+
+    case 0xC5: alu_and8(cpu.b, cpu_fetch8()); break;  // BITB
+    case 0xD5: alu_and8(cpu.b, dir8()); break;
+    case 0xE5: alu_and8(cpu.b, idx8(cycles)); break;
+    case 0xF5: alu_and8(cpu.b, ext8()); break;
+
+    case 0xC6: ld8(cpu.b, cpu_fetch8()); break;  // LDB
+    case 0xD6: ld8(cpu.b, dir8()); break;
+    case 0xE6: ld8(cpu.b, idx8(cycles)); break;
+    case 0xF6: ld8(cpu.b, ext8()); break;
+
+    case 0xD7: st8(ea_direct(), cpu.b); break;  // STB
+    case 0xE7: st8(ea_indexed(cycles), cpu.b); break;
+    case 0xF7: st8(ea_extended(), cpu.b); break;
+
+    case 0xC8: cpu.b = alu_eor8(cpu.b, cpu_fetch8()); break;  // EORB
+    case 0xD8: cpu.b = alu_eor8(cpu.b, dir8()); break;
+    case 0xE8: cpu.b = alu_eor8(cpu.b, idx8(cycles)); break;
+    case 0xF8: cpu.b = alu_eor8(cpu.b, ext8()); break;
+
+    case 0xC9: cpu.b = alu_adc8(cpu.b, cpu_fetch8()); break;  // ADCB
+    case 0xD9: cpu.b = alu_adc8(cpu.b, dir8()); break;
+    case 0xE9: cpu.b = alu_adc8(cpu.b, idx8(cycles)); break;
+    case 0xF9: cpu.b = alu_adc8(cpu.b, ext8()); break;
+
+    case 0xCA: cpu.b = alu_or8(cpu.b, cpu_fetch8()); break;  // ORB
+    case 0xDA: cpu.b = alu_or8(cpu.b, dir8()); break;
+    case 0xEA: cpu.b = alu_or8(cpu.b, idx8(cycles)); break;
+    case 0xFA: cpu.b = alu_or8(cpu.b, ext8()); break;
+
+    case 0xCB: cpu.b = alu_add8(cpu.b, cpu_fetch8()); break;  // ADDB
+    case 0xDB: cpu.b = alu_add8(cpu.b, dir8()); break;
+    case 0xEB: cpu.b = alu_add8(cpu.b, idx8(cycles)); break;
+    case 0xFB: cpu.b = alu_add8(cpu.b, ext8()); break;
+
+    case 0xCC: ldd(cpu_fetch16()); break;  // LDD
+    case 0xDC: ldd(dir16()); break;
+    case 0xEC: ldd(idx16(cycles)); break;
+    case 0xFC: ldd(ext16()); break;
+
+    case 0xDD: std_at(ea_direct()); break;  // STD
+    case 0xED: std_at(ea_indexed(cycles)); break;
+    case 0xFD: std_at(ea_extended()); break;
+
+    case 0xCE: ld16(cpu.u, cpu_fetch16()); break;  // LDU
+    case 0xDE: ld16(cpu.u, dir16()); break;
+    case 0xEE: ld16(cpu.u, idx16(cycles)); break;
+    case 0xFE: ld16(cpu.u, ext16()); break;
+
+    case 0xDF: st16(ea_direct(), cpu.u); break;  // STU
+    case 0xEF: st16(ea_indexed(cycles), cpu.u); break;
+    case 0xFF: st16(ea_extended(), cpu.u); break;
+
+    default: cpu_unknown_opcode(0, opcode); break;
+    }
+}
+
+void cpu_exec_page1(uint8_t opcode, int &cycles) {
+    cycles += page1_cycles[opcode];
+    switch (opcode) {
+    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27:
+    case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x2F:
+        branch_long(branch_condition(opcode), opcode, cycles);
+        break;
+
+    case 0x3F: cpu_swi(VEC_SWI2, 0, cycles); break;
+
+    case 0x83: cmp16(get_d(), cpu_fetch16()); break;  // CMPD
+    case 0x93: cmp16(get_d(), dir16()); break;
+    case 0xA3: cmp16(get_d(), idx16(cycles)); break;
+    case 0xB3: cmp16(get_d(), ext16()); break;
+
+    case 0x8C: cmp16(cpu.y, cpu_fetch16()); break;  // CMPY
+    case 0x9C: cmp16(cpu.y, dir16()); break;
+    case 0xAC: cmp16(cpu.y, idx16(cycles)); break;
+    case 0xBC: cmp16(cpu.y, ext16()); break;
+
+    case 0x8E: ld16(cpu.y, cpu_fetch16()); break;  // LDY
+    case 0x9E: ld16(cpu.y, dir16()); break;
+    case 0xAE: ld16(cpu.y, idx16(cycles)); break;
+    case 0xBE: ld16(cpu.y, ext16()); break;
+
+    case 0x9F: st16(ea_direct(), cpu.y); break;  // STY
+    case 0xAF: st16(ea_indexed(cycles), cpu.y); break;
+    case 0xBF: st16(ea_extended(), cpu.y); break;
+
+    case 0xCE: ld16(cpu.s, cpu_fetch16()); break;  // LDS
+    case 0xDE: ld16(cpu.s, dir16()); break;
+    case 0xEE: ld16(cpu.s, idx16(cycles)); break;
+    case 0xFE: ld16(cpu.s, ext16()); break;
+
+    case 0xDF: st16(ea_direct(), cpu.s); break;  // STS
+    case 0xEF: st16(ea_indexed(cycles), cpu.s); break;
+    case 0xFF: st16(ea_extended(), cpu.s); break;
+
+    default: cpu_unknown_opcode(1, opcode); break;
+    }
+}
+
+void cpu_exec_page2(uint8_t opcode, int &cycles) {
+    cycles += page2_cycles[opcode];
+    switch (opcode) {
+    case 0x3F: cpu_swi(VEC_SWI3, 0, cycles); break;
+
+    case 0x83: cmp16(cpu.u, cpu_fetch16()); break;  // CMPU
+    case 0x93: cmp16(cpu.u, dir16()); break;
+    case 0xA3: cmp16(cpu.u, idx16(cycles)); break;
+    case 0xB3: cmp16(cpu.u, ext16()); break;
+
+    case 0x8C: cmp16(cpu.s, cpu_fetch16()); break;  // CMPS
+    case 0x9C: cmp16(cpu.s, dir16()); break;
+    case 0xAC: cmp16(cpu.s, idx16(cycles)); break;
+    case 0xBC: cmp16(cpu.s, ext16()); break;
+
+    default: cpu_unknown_opcode(2, opcode); break;
+    }
+}

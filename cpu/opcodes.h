@@ -1,0 +1,28 @@
+// The 6809's three opcode pages and the control-flow instructions the step owns.
+// Page 0 is the one-byte opcodes, page 1 follows the prefix 0x10, page 2 the prefix
+// 0x11. Each page adds its instruction's base cycles; indexed addressing, branches,
+// pushes and pulls add their own share through the same running count.
+#pragma once
+#include <cstdint>
+
+void cpu_exec_page0(uint8_t opcode, int &cycles);
+void cpu_exec_page1(uint8_t opcode, int &cycles);
+void cpu_exec_page2(uint8_t opcode, int &cycles);
+
+// Interrupt and software-interrupt vectors: big-endian words. There is no NMI
+// input, so 0xFFFC is never read; reset's 0xFFFE is read by cpu_reset.
+constexpr uint16_t VEC_SWI3 = 0xFFF2;
+constexpr uint16_t VEC_SWI2 = 0xFFF4;
+constexpr uint16_t VEC_FIRQ = 0xFFF6;
+constexpr uint16_t VEC_IRQ = 0xFFF8;
+constexpr uint16_t VEC_SWI = 0xFFFA;
+
+// Defined with the step (cpu/step.cpp).
+void cpu_sync();
+void cpu_cwai(int &cycles);
+void cpu_rti(int &cycles);
+// SWI, SWI2 and SWI3: stack everything, optionally mask both interrupts, jump
+// through the vector.
+void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles);
+// Reports a byte that is no instruction on its page; the step charges nothing for it.
+void cpu_unknown_opcode(int page, uint8_t opcode);
