@@ -41,7 +41,7 @@ std::string format(const char *fmt, const std::string &path, int n) {
     return buf;
 }
 
-enum Kind { FILE_OF_SIZE, MISSING, DIRECTORY, DEVICE };
+enum Kind { FILE_OF_SIZE, SPARSE, MISSING, DIRECTORY, DEVICE };
 
 struct LoadCase {
     const char *what;
@@ -64,6 +64,7 @@ const LoadCase kCartridge[] = {
     {"4,096 bytes, the rest stays zero", FILE_OF_SIZE, 4096, nullptr},
     {"exactly 32,768 bytes", FILE_OF_SIZE, 32768, nullptr},
     {"32,769 bytes is too large", FILE_OF_SIZE, 32769, "%s is not a valid Vectrex cartridge.\nIt's larger that %d bytes.\n"},
+    {"4 GB and one byte is not one byte", SPARSE, 0x100000001ull, "%s is not a valid Vectrex cartridge.\nIt's larger that %d bytes.\n"},
     {"missing file", MISSING, 0, "Can't open cartridge image (%s).\n"},
     {"a directory is not an image", DIRECTORY, 0, "Error while reading %s.\n"},
     {"a device is not an image", DEVICE, 0, "Error while reading %s.\n"},
@@ -72,6 +73,12 @@ const LoadCase kCartridge[] = {
 std::string path_for(const TempDir &dir, const LoadCase &c) {
     switch (c.kind) {
     case FILE_OF_SIZE: return dir.file("image.bin", c.size);
+    case SPARSE: {
+        // A hole, not data: no disk space is used.
+        std::string p = dir.file("huge.bin", 0);
+        if (truncate(p.c_str(), off_t(c.size)) != 0) ADD_FAILURE() << c.what << ": truncate failed";
+        return p;
+    }
     case MISSING: return dir.path + "/no-such-image.bin";
     case DIRECTORY: {
         std::string p = dir.path + "/folder.bin";
