@@ -1,0 +1,81 @@
+; The cartridge: present when its first byte is not 0. Its header is a text line
+; ended by $80, a music pointer, title lines {height, width, y, x, text, $80} and a
+; $00; the program starts at the byte after it. Every part has a bound, so a header
+; that runs past one is rejected rather than followed.
+
+COPYRIGHT_MAX    EQU   32         ; characters of the first line
+TITLE_LINES_MAX  EQU   8
+TITLE_TEXT_MAX   EQU   64         ; characters of one title line
+TITLE_FRAMES     EQU   90         ; three seconds of title screen
+
+; Sets rom_mode, and for a good header rom_titles, rom_cart_start and rom_timer.
+cart_check
+        LDX   #0
+        LDA   ,X
+        BNE   cc_present
+        LDA   #MODE_EMPTY
+        STA   rom_mode
+        RTS
+cc_present
+        LDB   #COPYRIGHT_MAX+1
+cc_copyright
+        LDA   ,X+
+        CMPA  #$80
+        BEQ   cc_music
+        BHI   cc_bad
+        DECB
+        BNE   cc_copyright
+        BRA   cc_bad
+cc_music
+        LEAX  2,X                 ; the music pointer: our title screen plays the jingle
+        STX   rom_titles
+        LDA   #TITLE_LINES_MAX+1
+        STA   rom_count
+cc_line
+        LDA   ,X
+        BEQ   cc_good
+        DEC   rom_count
+        BEQ   cc_bad
+        LEAX  4,X
+        LDB   #TITLE_TEXT_MAX+1
+cc_text
+        LDA   ,X+
+        CMPA  #$80
+        BEQ   cc_line
+        BHI   cc_bad
+        DECB
+        BNE   cc_text
+cc_bad
+        LDA   #MODE_BAD
+        STA   rom_mode
+        RTS
+cc_good
+        LEAX  1,X
+        STX   rom_cart_start
+        LDA   #TITLE_FRAMES
+        STA   rom_timer
+        LDA   #MODE_TITLE
+        STA   rom_mode
+        RTS
+
+; Hands the console to the cartridge: sound off, the VIA and the RAM defaults as a
+; cartridge expects them, DP on the VIA, interrupts masked, the default stack.
+cart_run
+        ORCC  #$50
+        LDS   #Vec_Default_Stk
+        LDA   #$D0
+        TFR   A,DP
+        JSR   psg_silence
+        JSR   via_init
+        JSR   beam_zero
+        LDD   #RFRSH_CART
+        JSR   refresh_set
+        JSR   frame_start
+        LDY   rom_cart_start
+        LDX   #rom_trap_addr      ; the ROM's own state goes: that RAM is the cartridge's
+        LDD   #0
+cr_clear
+        STD   ,X++
+        CMPX  #$C8C0
+        BLO   cr_clear
+        JMP   ,Y

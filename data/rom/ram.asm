@@ -1,0 +1,63 @@
+; RAM: $C800-$CBFF. The low part holds the variables cartridges share with the
+; system ROM, at the addresses they expect; the ROM's own screens keep their state
+; in $C880-$C8BF, which belongs to the cartridge once it runs.
+
+Vec_Snd_Shadow   EQU   $C800      ; last value written to each sound register 0-14
+Vec_Btn_State    EQU   $C80F      ; buttons held, 1 = pressed (bits 0-3: buttons 1-4)
+Vec_Joy_1_X      EQU   $C81B      ; joystick, signed: <0 left, >0 right
+Vec_Joy_1_Y      EQU   $C81C      ; <0 down, >0 up
+Vec_Joy_Mux_1_X  EQU   $C81F      ; port B values that route each pot to the comparator
+Vec_Joy_Mux_1_Y  EQU   $C820
+Vec_Joy_Mux_2_X  EQU   $C821
+Vec_Joy_Mux_2_Y  EQU   $C822
+Vec_Loop_Count   EQU   $C825      ; frames drawn (word)
+Vec_Brightness   EQU   $C827      ; intensity last set
+Vec_Dot_Dwell    EQU   $C828
+Vec_Text_HW      EQU   $C82A      ; text height and width
+Vec_Rfrsh        EQU   $C83D      ; frame time in cycles, low byte first
+Vec_Music_Work   EQU   $C83F      ; sound image, registers 13 down to 0
+Vec_Freq_Table   EQU   $C84D
+Vec_Seed_Ptr     EQU   $C87B
+Vec_Random_Seed  EQU   $C87D
+Vec_Default_Stk  EQU   $CBEA      ; stack top
+Vec_High_Score   EQU   $CBEB
+Vec_SWI3_Vector  EQU   $CBF2      ; jump slots the interrupt vectors go through
+Vec_FIRQ_Vector  EQU   $CBF5
+Vec_IRQ_Vector   EQU   $CBF8
+Vec_SWI_Vector   EQU   $CBFB
+Vec_Cold_Flag    EQU   $CBFE      ; COLD_FLAG once the ROM has set the RAM up
+
+COLD_FLAG        EQU   $7321
+RFRSH_CART       EQU   30000      ; frame time a cartridge starts with
+RFRSH_OWN        EQU   50000      ; our own screens: one picture per displayed frame
+
+; Where a register of the sound chip lives in the sound image.
+WORK_R0          EQU   Vec_Music_Work+13
+WORK_R1          EQU   Vec_Music_Work+12
+WORK_R2          EQU   Vec_Music_Work+11
+WORK_R3          EQU   Vec_Music_Work+10
+WORK_R4          EQU   Vec_Music_Work+9
+WORK_R5          EQU   Vec_Music_Work+8
+WORK_R6          EQU   Vec_Music_Work+7
+WORK_R7          EQU   Vec_Music_Work+6
+WORK_R8          EQU   Vec_Music_Work+5
+WORK_R9          EQU   Vec_Music_Work+4
+WORK_R10         EQU   Vec_Music_Work+3
+
+; The ROM's own state.
+rom_trap_addr    EQU   $C880      ; address of the system call that trapped (word)
+rom_trap_text    EQU   $C882      ; its four hex digits and $80
+rom_mode         EQU   $C887      ; what the screen shows: MODE_*
+rom_cart_start   EQU   $C888      ; the cartridge's first instruction (word)
+rom_titles       EQU   $C88A      ; its first title line (word)
+rom_timer        EQU   $C88C      ; frames left on the title screen
+rom_jingle_ptr   EQU   $C88D      ; next step of the start-up jingle, 0 once over (word)
+rom_jingle_left  EQU   $C88F      ; frames left in the step playing
+rom_joy_bit      EQU   $C890      ; joystick conversion: bit being tried
+rom_joy_val      EQU   $C891      ; and the value found so far
+rom_count        EQU   $C892      ; loop counter of the header check and the markers
+rom_marker       EQU   $C893      ; marker being drawn, 0-3
+
+MODE_EMPTY       EQU   0          ; no cartridge: the main screen with NO CARTRIDGE
+MODE_TITLE       EQU   1          ; a good header: its title lines, then the cartridge
+MODE_BAD         EQU   2          ; a header that does not parse: BAD CARTRIDGE

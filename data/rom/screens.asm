@@ -1,0 +1,254 @@
+; Our own screens: the main screen with the controller panel, the cartridge's
+; title screen. Each item of a layout is drawn from the centre: zero the beam, set
+; its brightness, a blank move to where it starts, then its pattern list or text.
+
+KIND_LIST   EQU   0
+KIND_TEXT   EQU   1
+
+FRAME_LIT   EQU   $40
+LOGO_LIT    EQU   $7F
+FIELD_LIT   EQU   $28
+STATUS_LIT  EQU   $5F
+MARK_DIM    EQU   $20
+MARK_LIT    EQU   $7F
+CROSS_LIT   EQU   $7F
+TITLE_LIT   EQU   $6F
+
+; One picture per frame, for as long as the ROM has the console.
+screen_loop
+        JSR   wait_frame
+        JSR   read_buttons
+        JSR   read_joystick
+        JSR   sound_frame
+        LDA   rom_mode
+        CMPA  #MODE_TITLE
+        BNE   sl_main
+        JSR   screen_title
+        BRA   screen_loop
+sl_main
+        JSR   screen_main
+        BRA   screen_loop
+
+screen_main
+        LDX   #layout_frame_logo
+        JSR   draw_items
+        LDX   #layout_panel
+        JSR   draw_items
+        LDX   #item_no_cart
+        LDA   rom_mode
+        CMPA  #MODE_BAD
+        BNE   sm_status
+        LDX   #item_bad_cart
+sm_status
+        JSR   draw_item
+        JSR   draw_markers
+        JSR   draw_cross
+        JMP   beam_zero
+
+; The title lines of the cartridge's header for a few seconds, then the cartridge.
+screen_title
+        LDX   #layout_frame_logo
+        JSR   draw_items
+        JSR   draw_titles
+        JSR   beam_zero
+        DEC   rom_timer
+        BNE   st_done
+        JMP   cart_run
+st_done
+        RTS
+
+; X -> items ended by a byte with bit 7 set.
+draw_items
+        LDA   ,X
+        BMI   dis_end
+        BSR   draw_item
+        BRA   draw_items
+dis_end
+        RTS
+
+; X -> item {brightness, move scale, dy, dx, scale, kind, pointer}; X left past it.
+draw_item
+        JSR   beam_zero
+        LDA   ,X
+        JSR   beam_intensity
+        LDA   1,X
+        STA   <VIA_T1CL
+        LDD   2,X
+        JSR   beam_move
+        LDA   4,X
+        STA   <VIA_T1CL
+        PSHS  X,U
+        LDA   5,X
+        LDX   6,X
+        TSTA
+        BEQ   di_list
+        TFR   X,U
+        JSR   print_str
+        BRA   di_done
+di_list
+        JSR   draw_vlp
+di_done
+        PULS  X,U
+        LEAX  8,X
+        RTS
+
+; The four button markers: a box with its number, bright while the button is held.
+draw_markers
+        CLR   rom_marker
+dm_loop
+        JSR   beam_zero
+        LDA   Vec_Btn_State
+        LDB   rom_marker
+dm_shift
+        DECB
+        BMI   dm_test
+        LSRA
+        BRA   dm_shift
+dm_test
+        LSRA
+        LDA   #MARK_DIM
+        BCC   dm_lit
+        LDA   #MARK_LIT
+dm_lit
+        JSR   beam_intensity
+        LDA   #100
+        STA   <VIA_T1CL
+        LDB   rom_marker
+        ASLB
+        LDX   #marker_places
+        LDD   B,X
+        JSR   beam_move
+        LDA   #24
+        STA   <VIA_T1CL
+        LDX   #marker_box
+        JSR   draw_vlp
+        LDA   #12
+        STA   <VIA_T1CL
+        LDB   rom_marker
+        ASLB
+        LDX   #marker_labels
+        LDU   B,X
+        JSR   print_str
+        INC   rom_marker
+        LDA   rom_marker
+        CMPA  #4
+        BLO   dm_loop
+        RTS
+
+; The cross inside the joystick field, displaced by the joystick's two values.
+draw_cross
+        JSR   beam_zero
+        LDA   #CROSS_LIT
+        JSR   beam_intensity
+        LDA   #160
+        STA   <VIA_T1CL
+        LDA   #-84                ; the field's centre: 13,440 below the screen's
+        CLRB
+        JSR   beam_move
+        LDA   #32
+        STA   <VIA_T1CL
+        LDA   Vec_Joy_1_Y
+        LDB   Vec_Joy_1_X
+        JSR   beam_move
+        LDA   #14
+        STA   <VIA_T1CL
+        LDX   #cross_list
+        JMP   draw_vlp
+
+; U -> the header's title lines {height, width, y, x, text, $80}... $00. (y, x) at
+; scale 127 is the line's top left; the width sets the size.
+draw_titles
+        LDU   rom_titles
+dt_line
+        LDA   ,U
+        BEQ   dt_end
+        JSR   beam_zero
+        LDA   #TITLE_LIT
+        JSR   beam_intensity
+        LDA   #127
+        STA   <VIA_T1CL
+        LDD   2,U
+        JSR   beam_move
+        LDA   1,U
+        BPL   dt_width
+        NEGA
+dt_width
+        LDB   #51
+        MUL                       ; A = width / 5: a cell as wide as the line's
+        CMPA  #4
+        BHS   dt_scale
+        LDA   #4
+dt_scale
+        STA   <VIA_T1CL
+        LDA   #-96                ; down by a glyph's height
+        CLRB
+        JSR   beam_move
+        LEAU  4,U
+        JSR   print_str
+        BRA   dt_line
+dt_end
+        RTS
+
+; Layouts. Positions are in units of the move scale from the centre, y up: the frame
+; runs 16,000 across and 20,000 up from the centre, QUENRIX is 27,824 wide.
+layout_frame_logo
+        FCB   FRAME_LIT,160,-125,-100,160,KIND_LIST
+        FDB   frame_list
+        FCB   LOGO_LIT,127,83,-110,47,KIND_TEXT
+        FDB   text_logo
+        FCB   $FF
+layout_panel
+        FCB   FIELD_LIT,160,-115,-31,160,KIND_LIST
+        FDB   field_list
+        FCB   $FF
+item_no_cart
+        FCB   STATUS_LIT,127,24,-73,18,KIND_TEXT
+        FDB   text_no_cart
+item_bad_cart
+        FCB   STATUS_LIT,127,24,-79,18,KIND_TEXT
+        FDB   text_bad_cart
+
+frame_list
+        FCB   $FF,125,0,$FF,125,0
+        FCB   $FF,0,100,$FF,0,100
+        FCB   $FF,-125,0,$FF,-125,0
+        FCB   $FF,0,-100,$FF,0,-100
+        FCB   1
+field_list
+        FCB   $FF,62,0,$FF,0,62,$FF,-62,0,$FF,0,-62
+        FCB   1
+; A 2,400 box at scale 24, then to where its number starts at scale 12.
+marker_box
+        FCB   $FF,100,0,$FF,0,100,$FF,-100,0,$FF,0,-100
+        FCB   $00,26,34
+        FCB   1
+cross_list
+        FCB   $00,0,-50,$FF,0,100,$00,50,-50,$FF,-100,0
+        FCB   1
+; Bottom-left corners of the markers at scale 100.
+marker_places
+        FCB   -62,-102,-62,-42,-62,18,-62,78
+marker_labels
+        FDB   text_1,text_2,text_3,text_4
+
+text_logo
+        FCC   "QUENRIX"
+        FCB   $80
+text_no_cart
+        FCC   "NO CARTRIDGE"
+        FCB   $80
+text_bad_cart
+        FCC   "BAD CARTRIDGE"
+        FCB   $80
+text_1
+        FCC   "1"
+        FCB   $80
+text_2
+        FCC   "2"
+        FCB   $80
+text_3
+        FCC   "3"
+        FCB   $80
+text_4
+        FCC   "4"
+        FCB   $80
