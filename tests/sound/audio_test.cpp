@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -182,5 +184,32 @@ TEST(AudioCallback, NoiseContinuesAcrossBuffersAndStaysInTable) {
         total += 441 * 117;
         ASSERT_LT(noise_pos, noise_length) << "buffer " << buffer;
         ASSERT_EQ(noise_pos, total % noise_length) << "buffer " << buffer;
+    }
+}
+
+// The audio thread synthesises while the main thread writes the registers, without
+// a lock: each buffer comes from whole register values (run under ThreadSanitizer
+// this also shows that no access races).
+TEST(AudioCallback, RegistersChangingDuringSynthesis) {
+    // Every mix of old and new values the audio thread can see is one of the two.
+    for (int r = 0; r < 16; r++) psg_set(r, 0);
+    psg_set(7, 0x3F);
+    std::vector<std::vector<uint8_t>> buffers(40, std::vector<uint8_t>(AUDIO_BUFFER_SAMPLES));
+    std::thread audio([&] {
+        for (auto &b : buffers) audio_callback(nullptr, b.data(), AUDIO_BUFFER_SAMPLES);
+    });
+    for (int k = 0; k < 20000; k++) {
+        // Either all three channels silent or channel A alone at amplitude 15.
+        psg_set(7, k & 1 ? 0x3E : 0x3F);
+        psg_set(8, 15);
+        psg_set(0, 100);
+        psg_set(14, static_cast<uint8_t>(k));
+    }
+    audio.join();
+    for (size_t n = 0; n < buffers.size(); n++) {
+        const std::vector<uint8_t> &b = buffers[n];
+        bool silent = std::all_of(b.begin(), b.end(), [](uint8_t v) { return v == 0; });
+        bool channel_a = std::equal(kChannelAlone.begin(), kChannelAlone.end(), b.begin());
+        EXPECT_TRUE(silent || channel_a) << "buffer " << n << ": " << show(b, 12);
     }
 }
