@@ -65,18 +65,10 @@ inline int32_t beam_saturate(int32_t v) {
     return v > BEAM_LIMIT ? BEAM_LIMIT : (v < -BEAM_LIMIT ? -BEAM_LIMIT : v);
 }
 
-inline void beam_open_segment(int32_t dx, int32_t dy) {
-    beam.seg_open = 1;
-    beam.seg_x0 = beam.seg_x1 = beam.x;
-    beam.seg_y0 = beam.seg_y1 = beam.y;
-    beam.seg_dx = dx;
-    beam.seg_dy = dy;
-    beam.seg_brightness = beam.brightness;
-}
-
-inline void beam_record_segment() {
-    vector_add(beam.seg_x0, beam.seg_y0, beam.seg_x1, beam.seg_y1, beam.seg_brightness);
-}
+// The segment rules for a cycle in which something may end or start a segment: the
+// beam is on with no segment open, or the open one is blanked or changes its step or
+// brightness. Out of line: most cycles have nothing to do here.
+void beam_trace(uint8_t beam_on, int32_t dx, int32_t dy);
 
 // Once per cycle, after via_step: move the beam and trace its segments. A segment
 // ends, and becomes one display vector, when the beam is blanked or its step or
@@ -93,19 +85,10 @@ inline void beam_step() {
         dy = beam.y_rate;
     }
 
-    const bool inside = beam_inside(beam.x, beam.y);
-    if (!beam.seg_open) {
-        if (beam_on && inside) beam_open_segment(dx, dy);
-    } else if (!beam_on) {
-        beam.seg_open = 0;
-        beam_record_segment();
-    } else if (dx != beam.seg_dx || dy != beam.seg_dy || beam.brightness != beam.seg_brightness) {
-        beam_record_segment();
-        if (inside)
-            beam_open_segment(dx, dy);
-        else
-            beam.seg_open = 0;
-    }
+    if (beam.seg_open ? (!beam_on || dx != beam.seg_dx || dy != beam.seg_dy ||
+                         beam.brightness != beam.seg_brightness)
+                      : beam_on)
+        beam_trace(beam_on, dx, dy);
 
     if ((dx | dy) != 0) {
         beam.x = beam_saturate(beam.x + dx);
