@@ -1,4 +1,5 @@
-// The multiplexer and sample-and-holds, sampled on every write of a VIA port.
+// The multiplexer and sample-and-holds, sampled on every write of a VIA port, and the
+// segment rules that turn the beam's visible travel into display vectors.
 #include "machine/beam.h"
 
 // machine_reset gives both their power-on values.
