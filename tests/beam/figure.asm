@@ -6,6 +6,7 @@
 ; beam units a pixel of the 330 x 410 window (centre at pixel 165, 205):
 ;   square:   (115, 55) - (215, 55) - (215, 155) - (115, 155) - back, brightness 127
 ;   diagonal: (115, 255) - (215, 355), brightness 64
+;   dot:      (265, 105), brightness 127: the beam on while it stands still
 
 VIA_ORB   EQU $D000
 VIA_ORA   EQU $D00F          ; port A without handshake
@@ -93,4 +94,7 @@ strokes   FCB ZERO
           FCB ZERO
           FCB 0, -50, -50, 100      ; to the diagonal's top-left end
           FCB 64, -100, 100, 100    ; the diagonal, down and to the right
+          FCB ZERO
+          FCB 0, 100, 100, 100      ; to the dot
+          FCB 127, 0, 0, 0          ; length 0: PB7 rises again before the beam moves
           FCB END

@@ -24,6 +24,7 @@ const Stroke kStrokes[] = {
     {"square bottom", 215, 155, 115, 155, 127},
     {"square left", 115, 155, 115, 55, 127},
     {"diagonal", 115, 255, 215, 355, 64},
+    {"dot", 265, 105, 265, 105, 127},
 };
 
 struct Image {
@@ -68,6 +69,7 @@ bool load_ppm(const char *path, Image &img) {
 double distance_to(const Stroke &s, double scale, double px, double py) {
     const double x0 = s.x0 * scale, y0 = s.y0 * scale, x1 = s.x1 * scale, y1 = s.y1 * scale;
     const double dx = x1 - x0, dy = y1 - y0;
+    if (dx == 0 && dy == 0) return std::hypot(px - x0, py - y0);
     double t = ((px - x0) * dx + (py - y0) * dy) / (dx * dx + dy * dy);
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));

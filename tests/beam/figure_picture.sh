@@ -1,6 +1,7 @@
-# The figure cartridge in the real binary: the window shows the bright square and the
-# dim diagonal where the beam draws them and nothing else, in the default 330 x 410
-# window, at twice the scale with -x 660, and in the colour that -v gives.
+# The figure cartridge in the real binary: the window shows the bright square, the
+# dim diagonal and the dot where the beam draws them and nothing else, in the
+# default 330 x 410 window, at twice the scale with -x 660, and in the colour that
+# -v gives.
 #
 # The built-in system ROM is still a placeholder that only loops, so the cartridge
 # is started by a stand-in ROM of this folder (boot_rom.asm) given with -b.
