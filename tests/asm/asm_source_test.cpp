@@ -221,7 +221,7 @@ TEST(AsmSource, EveryDirective) {
 
 struct BadCase {
     const char *what;
-    const char *source;
+    std::string source;
     std::vector<std::string> errors;
 };
 
@@ -270,6 +270,11 @@ const BadCase kBad[] = {
     {"address running beyond $FFFF", "        ORG $FFFF\n        RMB 2\n", {"bad.asm:2: address beyond $FFFF"}},
     {"missing include file", "        INCLUDE \"nowhere.inc\"\n",
      {"bad.asm:1: cannot read include file 'nowhere.inc'"}},
+    {"number too large", "        ORG 0\n        FDB 99999999999\n", {"bad.asm:2: bad number in expression"}},
+    {"expression nested too deeply", "        ORG 0\n        FDB " + std::string(5000, '(') + "1\n",
+     {"bad.asm:2: expression nested too deeply"}},
+    {"sizes that never settle", "        ORG 0\n        RMB 10-n\nn       EQU *\n",
+     {"bad.asm: symbol values do not settle"}},
     {"every error is reported, in order",
      "        ORG 0\n        LDA #1\n        LDA #999\n        NOP\n        JMP nowhere\n        BRA *+200\n",
      {"bad.asm:3: value 999 does not fit in 8 bits", "bad.asm:5: undefined symbol 'nowhere'",
@@ -278,13 +283,28 @@ const BadCase kBad[] = {
 
 TEST(AsmSource, BadSourcesReportTheirLines) {
     for (const BadCase &c : kBad) {
-        std::string source = c.source;
+        const std::string &source = c.source;
         uint32_t base = source.find("$80") != std::string::npos || source.find("$7FFF") != std::string::npos ? 0x8000 : 0;
         AsmResult r = asm_assemble_text("bad.asm", source, test_asm_options(base, 0x100));
         std::string want;
         for (const std::string &e : c.errors) want += e + "\n";
         EXPECT_EQ(test_asm_errors(r), want) << c.what;
     }
+}
+
+TEST(AsmSource, IncludeThatIncludesItself) {
+    TempFolder folder;
+    std::string loop = folder.write("loop.inc", "        NOP\n        INCLUDE loop.inc\n");
+    std::string main = folder.write("main.asm", "        ORG 0\n        INCLUDE \"loop.inc\"\n");
+    AsmResult r = asm_assemble_file(main, test_asm_options(0, 0x100));
+    EXPECT_EQ(test_asm_errors(r), loop + ":2: INCLUDE nested too deeply\n");
+}
+
+TEST(AsmSource, WindowsLineEndings) {
+    AsmResult r = asm_assemble_text("crlf.asm", "        ORG 0\r\nstart:  LDA #1\r\n        BRA start\r\n",
+                                    test_asm_options(0, 4));
+    EXPECT_EQ(test_asm_errors(r), "");
+    EXPECT_EQ(test_hex(r.image), "86 01 20 FC");
 }
 
 }  // namespace

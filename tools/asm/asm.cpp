@@ -13,6 +13,7 @@ AsmState asm_state;
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+constexpr size_t kMaxLines = 1000000;
 constexpr int kMaxPasses = 64;
 constexpr int32_t kAddressLimit = 0x10000;
 
@@ -100,6 +101,10 @@ void load_include(const std::string &operand, int depth) {
         asm_state.include_errors[index] = "missing file name after INCLUDE";
         return;
     }
+    if (asm_state.lines.size() >= kMaxLines) {
+        asm_state.include_errors[index] = "source too large";
+        return;
+    }
     if (depth >= kMaxIncludeDepth) {
         asm_state.include_errors[index] = "INCLUDE nested too deeply";
         return;
@@ -160,6 +165,11 @@ void define_symbol(const std::string &written, AsmValue value) {
         return;
     }
     asm_state.symbols[name] = {static_cast<int32_t>(value.v), value.known, asm_state.pass, asm_state.line};
+}
+
+// An ordinary label naming an address starts the scope of the local labels after it.
+void open_scope(const std::string &label) {
+    if (label[0] != '.' && label[0] != '@') asm_state.scope = label;
 }
 
 // Evaluates an expression that must have a value now (ORG, RMB and the like).
@@ -284,7 +294,7 @@ void assemble_pass(PassOutput &out) {
         bool label_after = m == "ORG" || m == "ALIGN";
         if (!p.label.empty() && !label_after && m != "EQU" && m != "=") {
             define_symbol(p.label, {asm_state.pc, true});
-            if (p.label[0] != '.' && p.label[0] != '@' && !asm_state.line_failed) asm_state.scope = p.label;
+            open_scope(p.label);
         }
         bool end = false;
         if (m.empty()) {
@@ -337,7 +347,7 @@ void assemble_pass(PassOutput &out) {
         if (label_after && !p.label.empty()) {
             asm_state.pc = static_cast<int32_t>(next_pc);
             define_symbol(p.label, {next_pc, true});
-            if (p.label[0] != '.' && p.label[0] != '@' && !asm_state.line_failed) asm_state.scope = p.label;
+            open_scope(p.label);
         }
         place_bytes(out);
         if (asm_state.out.size()) next_pc = asm_state.pc + static_cast<int64_t>(asm_state.out.size());

@@ -127,10 +127,15 @@ bool asm_parse_number(const std::string &text, int64_t &value) {
 
 namespace {
 
+// Deeper nesting than this is not a real program; the limit keeps the recursion
+// within the stack for any input.
+constexpr int kMaxNesting = 200;
+
 struct Parser {
     std::string_view text;
     size_t pos;
     bool ok;
+    int depth;
 };
 
 void skip_space(Parser &p) {
@@ -152,9 +157,22 @@ int64_t wrap32(int64_t v) {
 }
 
 AsmValue parse_binary(Parser &p, int level);
+AsmValue parse_primary(Parser &p);
+AsmValue parse_operand(Parser &p);
 
 AsmValue parse_primary(Parser &p) {
     skip_space(p);
+    if (++p.depth > kMaxNesting) {
+        fail(p, "expression nested too deeply");
+        p.pos = p.text.size();
+        return {0, false};
+    }
+    AsmValue v = parse_operand(p);
+    --p.depth;
+    return v;
+}
+
+AsmValue parse_operand(Parser &p) {
     if (p.pos >= p.text.size()) {
         fail(p, "missing value in expression");
         return {0, false};
@@ -288,7 +306,7 @@ AsmValue parse_binary(Parser &p, int level) {
 }  // namespace
 
 bool asm_eval(std::string_view text, AsmValue &value) {
-    Parser p{text, 0, true};
+    Parser p{text, 0, true, 0};
     if (asm_trim(text).empty()) {
         asm_error("missing expression");
         value = {0, false};

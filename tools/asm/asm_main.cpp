@@ -84,7 +84,8 @@ int main(int argc, char **argv) {
             if (!value(v) || !number_option(v, 0xFFFF, options.base)) return usage_error("bad --base value");
             have_base = true;
         } else if (arg == "--size") {
-            if (!value(v) || !number_option(v, 0x10000, options.size)) return usage_error("bad --size value");
+            if (!value(v) || !number_option(v, 0x10000, options.size) || options.size == 0)
+                return usage_error("bad --size value");
             have_size = true;
         } else if (arg == "--fill") {
             uint32_t fill;
