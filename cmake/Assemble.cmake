@@ -25,6 +25,12 @@ function(quenrix_assemble)
     list(APPEND outputs ${A_CPP})
     list(APPEND args --cpp ${A_CPP} --name ${A_NAME})
   endif()
+  # The assembler writes into existing folders only.
+  foreach(out ${outputs})
+    get_filename_component(out "${out}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    get_filename_component(outdir "${out}" DIRECTORY)
+    file(MAKE_DIRECTORY "${outdir}")
+  endforeach()
   file(GLOB includes "${srcdir}/*.inc")
   add_custom_command(OUTPUT ${outputs}
     COMMAND quenrix-asm ${args}
