@@ -272,7 +272,7 @@ void place_bytes(PassOutput &out) {
     }
 }
 
-// One pass over every line; returns true once END is met.
+// One pass over every line up to END.
 void assemble_pass(PassOutput &out) {
     asm_state.pc = 0;
     asm_state.dp = -1;

@@ -289,7 +289,6 @@ AsmValue parse_binary(Parser &p, int level) {
         const char *found = nullptr;
         for (const char *op : kLevels[level].ops) {
             if (op && peek(p, op)) {
-                // "<" or ">" alone is not an operator; "<<" must not be read as "<" "<".
                 found = op;
                 break;
             }
