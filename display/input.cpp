@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int PSG_IO_BUTTONS = 14;  // the chip's I/O port: buttons 1-4 in bits 0-3, active low
 constexpr int JOY_HORIZONTAL = 0;
 constexpr int JOY_VERTICAL = 1;
 constexpr uint8_t JOY_CENTRE = 128;
@@ -68,7 +67,7 @@ void input_key_down(const SDL_keysym &key) {
     switch (b->action) {
     case KEY_QUIT: host_quit(0);
     case KEY_BUTTON:
-        psg_set(PSG_IO_BUTTONS, static_cast<uint8_t>(psg_get(PSG_IO_BUTTONS) & ~(1u << b->target)));
+        psg_set(PSG_BUTTONS, static_cast<uint8_t>(psg_get(PSG_BUTTONS) & ~(1u << b->target)));
         break;
     case KEY_AXIS: joy_axis[b->target] = b->press; break;
     case KEY_RESET:
@@ -82,7 +81,7 @@ void input_key_up(const SDL_keysym &key) {
     switch (b->action) {
     case KEY_QUIT: break;
     case KEY_BUTTON:
-        psg_set(PSG_IO_BUTTONS, static_cast<uint8_t>(psg_get(PSG_IO_BUTTONS) | (1u << b->target)));
+        psg_set(PSG_BUTTONS, static_cast<uint8_t>(psg_get(PSG_BUTTONS) | (1u << b->target)));
         break;
     case KEY_AXIS: joy_axis[b->target] = JOY_CENTRE; break;
     case KEY_RESET: machine_reset(); break;

@@ -39,7 +39,7 @@ class Keys : public ::testing::Test {
 protected:
     void SetUp() override {
         machine_reset();
-        psg_set(14, 0xFF);
+        psg_set(PSG_BUTTONS, 0xFF);
         for (uint8_t &a : joy_axis) a = 128;
         paused = 0;
         SDL_WM_SetCaption("quenrix", nullptr);
@@ -100,12 +100,12 @@ TEST_F(Keys, EventsAgainstButtonsAxesAndPause) {
     };
     for (const KeyCase &c : cases) {
         SetUp();
-        psg_set(14, c.reg14_start);
+        psg_set(PSG_BUTTONS, c.reg14_start);
         for (const KeyEvent &e : c.events) {
             if (e.press) input_key_down(keysym(e.sym, e.mod));
             else input_key_up(keysym(e.sym, e.mod));
         }
-        EXPECT_EQ(psg_get(14), c.reg14) << c.what << ": register 14";
+        EXPECT_EQ(psg_get(PSG_BUTTONS), c.reg14) << c.what << ": register 14";
         for (int a = 0; a < 4; a++) EXPECT_EQ(joy_axis[a], c.axis[a]) << c.what << ": joy_axis " << a;
         EXPECT_EQ(paused, c.paused) << c.what << ": paused";
     }
@@ -160,7 +160,7 @@ TEST_F(KeysDeathTest, QueueDispatch) {
             e.key.keysym = keysym(SDLK_p);
             SDL_PushEvent(&e);
             input_poll_events();
-            if (psg_get(14) != 0xFE || joy_axis[1] != 255 || paused != 1) std::_Exit(4);
+            if (psg_get(PSG_BUTTONS) != 0xFE || joy_axis[1] != 255 || paused != 1) std::_Exit(4);
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);
             input_poll_events();
