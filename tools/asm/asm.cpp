@@ -315,8 +315,14 @@ void assemble_pass(PassOutput &out) {
             int64_t v;
             if (known_value(p.operand, 0, 0xFFFF, v)) next_pc = v;
         } else if (m == "SETDP") {
+            // The page number, or an address on the page's first byte ($D000 for $D0).
             int64_t v;
-            asm_state.dp = known_value(p.operand, 0, 0xFF, v) ? static_cast<int>(v) : -1;
+            asm_state.dp = -1;
+            if (known_value(p.operand, 0, 0xFFFF, v)) {
+                if (v <= 0xFF) asm_state.dp = static_cast<int>(v);
+                else if ((v & 0xFF) == 0) asm_state.dp = static_cast<int>(v >> 8);
+                else asm_error("SETDP takes a page (0 to 255) or the address of its first byte");
+            }
         } else if (m == "FCB") {
             data_bytes(p.operand, 1);
         } else if (m == "FDB") {
