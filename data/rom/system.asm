@@ -25,6 +25,8 @@ rom_end
         ORG   $F000
         JMP   cold_start
 
+        INCLUDE "api.asm"
+
         ORG   $FFF0
         FDB   cold_start          ; reserved
         FDB   Vec_SWI3_Vector     ; SWI3

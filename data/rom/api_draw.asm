@@ -1,0 +1,1 @@
+; System routines cartridges call: the draw family, at their fixed addresses.

@@ -1,0 +1,1 @@
+; System routines cartridges call: the sound family, at their fixed addresses.

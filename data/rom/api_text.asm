@@ -1,0 +1,1 @@
+; System routines cartridges call: the text family, at their fixed addresses.
