@@ -1,7 +1,6 @@
 // The assembler's driver: reads the source and its INCLUDE files into one list of
 // lines, then assembles the list pass after pass until every symbol keeps its value,
 // and keeps the image, listing and errors of that last pass.
-#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -145,86 +144,6 @@ void load_text(const std::string &name, const std::string &text, int depth) {
     }
 }
 
-void define_symbol(const std::string &written, AsmValue value) {
-    if (!asm_is_symbol_start(written[0])) {
-        asm_error("bad symbol name '" + written + "'");
-        return;
-    }
-    for (char c : written) {
-        if (!asm_is_symbol_char(c)) {
-            asm_error("bad symbol name '" + written + "'");
-            return;
-        }
-    }
-    std::string name = asm_symbol_name(written);
-    auto it = asm_state.symbols.find(name);
-    if (it != asm_state.symbols.end() && it->second.pass == asm_state.pass) {
-        const AsmLine &first = asm_state.lines[it->second.line];
-        asm_error("symbol '" + written + "' already defined at " + asm_state.files[first.file] + ":" +
-                  std::to_string(first.number));
-        return;
-    }
-    asm_state.symbols[name] = {static_cast<int32_t>(value.v), value.known, asm_state.pass, asm_state.line};
-}
-
-// An ordinary label naming an address starts the scope of the local labels after it.
-void open_scope(const std::string &label) {
-    if (label[0] != '.' && label[0] != '@') asm_state.scope = label;
-}
-
-// Evaluates an expression that must have a value now (ORG, RMB and the like).
-bool known_value(std::string_view text, int64_t low, int64_t high, int64_t &out) {
-    AsmValue v;
-    if (!asm_eval(text, v) || !v.known) return false;
-    if (v.v < low || v.v > high) {
-        asm_error("value " + std::to_string(v.v) + " out of range " + std::to_string(low) + " to " +
-                  std::to_string(high));
-        return false;
-    }
-    out = v.v;
-    return true;
-}
-
-void data_bytes(std::string_view operand, int width) {
-    if (operand.empty()) {
-        asm_error("missing operand");
-        return;
-    }
-    for (std::string_view item : asm_split_commas(operand)) {
-        if (width == 1 && item.size() >= 2 && item[0] == '"' && item.back() == '"') {
-            for (char c : item.substr(1, item.size() - 2)) asm_state.out.push_back(static_cast<uint8_t>(c));
-            continue;
-        }
-        AsmValue v;
-        asm_eval(item, v);
-        int64_t low = width == 1 ? -128 : -32768, high = width == 1 ? 255 : 65535;
-        if (v.known && (v.v < low || v.v > high)) {
-            asm_error("value " + std::to_string(v.v) + " does not fit in " + std::to_string(width * 8) + " bits");
-        }
-        if (width == 2) asm_state.out.push_back(static_cast<uint8_t>((v.v >> 8) & 0xFF));
-        asm_state.out.push_back(static_cast<uint8_t>(v.v & 0xFF));
-    }
-}
-
-void fcc(std::string_view operand) {
-    if (operand.empty()) {
-        asm_error("missing string");
-        return;
-    }
-    char delimiter = operand[0];
-    size_t end = operand.find(delimiter, 1);
-    if (end == std::string_view::npos) {
-        asm_error("missing closing " + std::string(1, delimiter) + " in FCC");
-        return;
-    }
-    std::string_view rest = asm_trim(operand.substr(end + 1));
-    if (!rest.empty() && rest[0] != ';') {
-        asm_error("unexpected '" + std::string(rest) + "' after FCC string");
-        return;
-    }
-    for (char c : operand.substr(1, end - 1)) asm_state.out.push_back(static_cast<uint8_t>(c));
-}
-
 struct PassOutput {
     std::vector<uint8_t> image;
     std::vector<bool> written;
@@ -287,83 +206,32 @@ void assemble_pass(PassOutput &out) {
         asm_state.line_failed = false;
         asm_state.out.clear();
         ParsedLine p = parse_line(line.text);
-        const std::string &m = p.mnemonic;
-        bool show_address = !p.label.empty() || !m.empty();
-        std::string value_column;
-        int64_t next_pc = asm_state.pc;
-        bool label_after = m == "ORG" || m == "ALIGN";
-        if (!p.label.empty() && !label_after && m != "EQU" && m != "=") {
-            define_symbol(p.label, {asm_state.pc, true});
-            open_scope(p.label);
-        }
-        bool end = false;
-        if (m.empty()) {
-        } else if (m == "INCLUDE") {
-            auto failed = asm_state.include_errors.find(asm_state.line);
-            if (failed != asm_state.include_errors.end()) asm_error(failed->second);
-        } else if (m == "EQU" || m == "=") {
-            if (p.label.empty()) {
-                asm_error(m + " needs a label");
-            } else {
-                AsmValue v;
-                asm_eval(p.operand, v);
-                define_symbol(p.label, v);
-                value_column = "= " + asm_hex(v.v, 4) + "  ";
-                show_address = false;
-            }
-        } else if (m == "ORG") {
-            int64_t v;
-            if (known_value(p.operand, 0, 0xFFFF, v)) next_pc = v;
-        } else if (m == "SETDP") {
-            // The page number, or an address on the page's first byte ($D000 for $D0).
-            int64_t v;
-            asm_state.dp = -1;
-            if (known_value(p.operand, 0, 0xFFFF, v)) {
-                if (v <= 0xFF) asm_state.dp = static_cast<int>(v);
-                else if ((v & 0xFF) == 0) asm_state.dp = static_cast<int>(v >> 8);
-                else asm_error("SETDP takes a page (0 to 255) or the address of its first byte");
-            }
-        } else if (m == "FCB") {
-            data_bytes(p.operand, 1);
-        } else if (m == "FDB") {
-            data_bytes(p.operand, 2);
-        } else if (m == "FCC") {
-            fcc(p.operand);
-        } else if (m == "FILL") {
-            std::vector<std::string_view> parts = asm_split_commas(p.operand);
-            int64_t value, count;
-            if (parts.size() != 2) {
-                asm_error("FILL needs a value and a count");
-            } else if (known_value(parts[0], -128, 255, value) && known_value(parts[1], 0, kAddressLimit, count)) {
-                asm_state.out.assign(static_cast<size_t>(count), static_cast<uint8_t>(value & 0xFF));
-            }
-        } else if (m == "RMB") {
-            int64_t v;
-            if (known_value(p.operand, 0, kAddressLimit, v)) next_pc = asm_state.pc + v;
-        } else if (m == "ALIGN") {
-            int64_t v;
-            if (known_value(p.operand, 1, kAddressLimit, v)) next_pc = (asm_state.pc + v - 1) / v * v;
-        } else if (m == "END") {
-            end = true;
-        } else if (const AsmOp *op = asm_find_op(m)) {
+        AsmStatement st{p.label, p.operand, asm_state.pc, false, ""};
+        const AsmDirective *directive = asm_find_directive(p.mnemonic);
+        AsmLabelUse use = directive ? directive->label : LABEL_BEFORE;
+        if (!p.label.empty() && use == LABEL_BEFORE) asm_define_label(p.label, asm_state.pc);
+        if (directive) {
+            directive->run(st);
+        } else if (const AsmOp *op = asm_find_op(p.mnemonic)) {
             asm_encode(*op, p.operand);
-        } else {
-            asm_error("unknown instruction '" + m + "'");
+        } else if (!p.mnemonic.empty()) {
+            asm_error("unknown instruction '" + p.mnemonic + "'");
         }
-        if (label_after && !p.label.empty()) {
-            asm_state.pc = static_cast<int32_t>(next_pc);
-            define_symbol(p.label, {next_pc, true});
-            open_scope(p.label);
+        if (!p.label.empty() && use == LABEL_AFTER) {
+            asm_state.pc = static_cast<int32_t>(st.next_pc);
+            asm_define_label(p.label, st.next_pc);
         }
+        bool show_address = (!p.label.empty() || !p.mnemonic.empty()) && st.value_column.empty();
+        int64_t next_pc = st.next_pc;
         place_bytes(out);
         if (asm_state.out.size()) next_pc = asm_state.pc + static_cast<int64_t>(asm_state.out.size());
-        list_statement(out, line, show_address, label_after ? next_pc : asm_state.pc, value_column);
+        list_statement(out, line, show_address, use == LABEL_AFTER ? next_pc : asm_state.pc, st.value_column);
         if (next_pc > kAddressLimit) {
             asm_error("address beyond $FFFF");
             next_pc = kAddressLimit;
         }
         asm_state.pc = static_cast<int32_t>(next_pc);
-        if (end) break;
+        if (st.end) break;
     }
 }
 

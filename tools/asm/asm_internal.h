@@ -92,3 +92,29 @@ int asm_pair_code(const std::string &upper_name);
 
 // Appends the instruction's bytes to asm_state.out.
 void asm_encode(const AsmOp &op, std::string_view operand);
+
+// One directive line while it is assembled.
+struct AsmStatement {
+    std::string label;         // as written, empty when there is none
+    std::string operand;
+    int64_t next_pc;           // the address after the statement when it moves the counter
+    bool end;                  // END: the rest of the source is ignored
+    std::string value_column;  // the value an EQU shows in the listing
+};
+
+// Which address a label on a directive's line gets.
+enum AsmLabelUse {
+    LABEL_BEFORE,  // the address before the statement
+    LABEL_AFTER,   // the address the directive moves to (ORG, ALIGN)
+    LABEL_OWN,     // the directive defines the label itself (EQU, =)
+};
+
+struct AsmDirective {
+    const char *name;
+    void (*run)(AsmStatement &statement);
+    AsmLabelUse label;
+};
+
+const AsmDirective *asm_find_directive(const std::string &upper_name);
+// Defines a label at an address; an ordinary one opens a new scope for local labels.
+void asm_define_label(const std::string &label, int64_t address);
