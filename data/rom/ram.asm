@@ -57,6 +57,7 @@ rom_joy_bit      EQU   $C890      ; joystick conversion: bit being tried
 rom_joy_val      EQU   $C891      ; and the value found so far
 rom_count        EQU   $C892      ; loop counter of the header check and the markers
 rom_marker       EQU   $C893      ; marker being drawn, 0-3
+rom_text_left    EQU   $C894      ; characters a text may still draw
 
 MODE_EMPTY       EQU   0          ; no cartridge: the main screen with NO CARTRIDGE
 MODE_TITLE       EQU   1          ; a good header: its title lines, then the cartridge

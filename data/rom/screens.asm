@@ -5,11 +5,11 @@
 KIND_LIST   EQU   0
 KIND_TEXT   EQU   1
 
-FRAME_LIT   EQU   $40
+FRAME_LIT   EQU   $50
 LOGO_LIT    EQU   $7F
 FIELD_LIT   EQU   $28
 STATUS_LIT  EQU   $5F
-MARK_DIM    EQU   $20
+MARK_DIM    EQU   $30
 MARK_LIT    EQU   $7F
 CROSS_LIT   EQU   $7F
 TITLE_LIT   EQU   $6F
@@ -47,7 +47,7 @@ sm_status
 
 ; The title lines of the cartridge's header for a few seconds, then the cartridge.
 screen_title
-        LDX   #layout_frame_logo
+        LDX   #layout_logo
         JSR   draw_items
         JSR   draw_titles
         JSR   beam_zero
@@ -156,8 +156,14 @@ draw_cross
         JMP   draw_vlp
 
 ; U -> the header's title lines {height, width, y, x, text, $80}... $00. (y, x) at
-; scale 127 is the line's top left; the width sets the size.
+; scale 127 is the line's top left; the width sets the size. At most
+; TITLE_CHARS_MAX characters are drawn in all, so that any header the check lets
+; through is drawn within one frame.
+TITLE_CHARS_MAX EQU 32
+
 draw_titles
+        LDA   #TITLE_CHARS_MAX
+        STA   rom_text_left
         LDU   rom_titles
 dt_line
         LDA   ,U
@@ -184,7 +190,7 @@ dt_scale
         CLRB
         JSR   beam_move
         LEAU  4,U
-        JSR   print_str
+        JSR   print_str_left
         BRA   dt_line
 dt_end
         RTS
@@ -194,6 +200,7 @@ dt_end
 layout_frame_logo
         FCB   FRAME_LIT,160,-125,-100,160,KIND_LIST
         FDB   frame_list
+layout_logo
         FCB   LOGO_LIT,127,83,-110,47,KIND_TEXT
         FDB   text_logo
         FCB   $FF

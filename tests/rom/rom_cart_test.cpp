@@ -1,0 +1,182 @@
+// Cartridges under our system ROM: the header check, the title screen, the start of
+// the program, and the trap screen of a system call the ROM does not provide.
+#include <gtest/gtest.h>
+
+#include "rom_fixture.h"
+
+extern const uint8_t good_cart[256];
+extern const uint8_t bad_cart[256];
+extern const uint8_t syscall_cart[256];
+
+namespace {
+
+constexpr uint16_t MARKER = 0xC900;  // where the test cartridges' programs write
+constexpr uint8_t MARK = 0xA5;
+constexpr int STARTED_FRAMES = 110;  // the title screen lasts three seconds: 90 frames
+
+uint8_t ram_at(uint16_t address) { return ram[address & 0x3FF]; }
+
+TEST(RomCart, GoodHeaderShowsItsTitleThenStarts) {
+    rom_boot(good_cart, sizeof good_cart);
+    rom_run_frames(30);
+    const Frame &title = rom_frames.back();
+    EXPECT_NE(ram_at(MARKER), MARK) << "the program ran during the title screen";
+    EXPECT_GT(rom_text_scale(title, "QUENRIX"), 0) << "the name on the title screen";
+    EXPECT_EQ(rom_text_scale(title, "NO CARTRIDGE"), 0) << "a cartridge is there";
+    EXPECT_EQ(rom_text_scale(title, "BAD CARTRIDGE"), 0) << "its header is good";
+
+    // Each line at its (y, x) from the centre in steps of 127 units, as its top left,
+    // sized by its width (a fifth of it is the scale).
+    struct Line {
+        const char *text;
+        int y, x, width;
+    };
+    const Line lines[] = {{"GOOD CART", 0x20, -0x40, 0x50}, {"LINE 2", -0x10, -0x30, 0x40}};
+    for (const Line &l : lines) {
+        int scale = l.width * 51 / 256;
+        TextFound t = rom_find_text(title, l.text, scale);
+        ASSERT_TRUE(t.found) << "title line \"" << l.text << "\" at scale " << scale;
+        EXPECT_EQ(t.x, BEAM_CENTRE_X + l.x * 127) << l.text << ": left";
+        EXPECT_EQ(t.y, BEAM_CENTRE_Y - l.y * 127 + 96 * scale) << l.text << ": baseline";
+    }
+
+    int started = -1;
+    for (int frame = 30; frame < STARTED_FRAMES && started < 0; frame++) {
+        rom_run_frames(1);
+        if (ram_at(MARKER) == MARK) started = frame;
+    }
+    ASSERT_GE(started, 0) << "the program never started";
+    EXPECT_GE(started, 80) << "title screen shorter than about three seconds";
+    EXPECT_LE(started, 100) << "title screen longer than about three seconds";
+    EXPECT_EQ(rom_ram_word(MARKER + 2), 0xCBEA) << "stack at the program's start";
+    EXPECT_EQ(ram_at(MARKER + 4), 0xD0) << "direct page at the program's start";
+    EXPECT_EQ(ram_at(MARKER + 5) & 0x50, 0x50) << "IRQ and FIRQ masked at the program's start";
+    EXPECT_EQ(ram_at(0xC83D) | ram_at(0xC83E) << 8, 30000) << "frame time a cartridge starts with";
+}
+
+TEST(RomCart, BadHeaderIsNotStarted) {
+    rom_boot(bad_cart, sizeof bad_cart);
+    rom_run_frames(STARTED_FRAMES + 40);
+    const Frame &f = rom_frames.back();
+    EXPECT_NE(ram_at(MARKER), MARK) << "a bad header's program ran";
+    EXPECT_GT(rom_text_scale(f, "BAD CARTRIDGE"), 0) << "BAD CARTRIDGE shown";
+    EXPECT_EQ(rom_text_scale(f, "NO CARTRIDGE"), 0) << "NO CARTRIDGE shown";
+    EXPECT_FALSE(rom_find_text(f, "BAD CART", 0x50 * 51 / 256).found) << "the header's title line shown";
+}
+
+// Headers built byte by byte around the bounds: the first line's length, a title
+// line's length, the number of title lines, bytes above $80.
+std::vector<uint8_t> header(int first_len, int lines, int line_len, uint8_t odd_byte = 0) {
+    std::vector<uint8_t> h;
+    for (int i = 0; i < first_len; i++) h.push_back('A');
+    if (odd_byte) h[1] = odd_byte;
+    h.push_back(0x80);
+    h.push_back(0xFD), h.push_back(0x0D);
+    for (int n = 0; n < lines; n++) {
+        h.insert(h.end(), {0xF8, 0x50, uint8_t(0x40 - 0x10 * n), 0xC0});
+        for (int i = 0; i < line_len; i++) h.push_back('B');
+        h.push_back(0x80);
+    }
+    h.push_back(0x00);
+    // The program: LDA #MARK; STA MARKER; BRA *
+    h.insert(h.end(), {0x86, MARK, 0xB7, MARKER >> 8, MARKER & 0xFF, 0x20, 0xFE});
+    return h;
+}
+
+struct HeaderCase {
+    const char *what;
+    std::vector<uint8_t> image;
+    bool starts;
+};
+
+TEST(RomCart, HeaderBounds) {
+    const HeaderCase cases[] = {
+        {"first line of 32 characters", header(32, 1, 4), true},
+        {"first line of 33 characters", header(33, 1, 4), false},
+        {"empty first line", header(0, 1, 4), true},  // the first byte is then $80, not 0
+        {"byte $81 in the first line", header(10, 1, 4, 0x81), false},
+        {"title line of 64 characters", header(8, 1, 64), true},
+        {"title line of 65 characters", header(8, 1, 65), false},
+        {"eight title lines", header(8, 8, 3), true},
+        {"nine title lines", header(8, 9, 3), false},
+        {"no title line", header(8, 0, 0), true},
+        {"the longest header: eight lines of 64", header(32, 8, 64), true},
+    };
+    for (const HeaderCase &c : cases) {
+        rom_boot(c.image.data(), c.image.size());
+        rom_run_frames(STARTED_FRAMES);
+        bool started = ram_at(MARKER) == MARK;
+        EXPECT_EQ(started, c.starts) << c.what << ": started";
+        if (!c.starts) {
+            EXPECT_GT(rom_text_scale(rom_frames.back(), "BAD CARTRIDGE"), 0) << c.what << ": message";
+        }
+    }
+}
+
+// What the trap screen may hold: the lines of its two texts and nothing else.
+void expect_trap_screen(const char *what, const Frame &f, const std::string &digits) {
+    int call_scale = rom_text_scale(f, "SYSTEM CALL");
+    int addr_scale = rom_text_scale(f, digits);
+    ASSERT_GT(call_scale, 0) << what << ": SYSTEM CALL";
+    ASSERT_GT(addr_scale, 0) << what << ": " << digits;
+    std::set<Line> expected;
+    for (auto [text, scale] : {std::pair{std::string("SYSTEM CALL"), call_scale}, std::pair{digits, addr_scale}}) {
+        TextFound t = rom_find_text(f, text, scale);
+        for (const Line &l : rom_text_lines(text, scale)) expected.insert({l.x0 + t.x, l.y0 + t.y, l.x1 + t.x, l.y1 + t.y});
+    }
+    for (const Vector &v : f) {
+        if (v.x0 == v.x1 && v.y0 == v.y1) continue;
+        EXPECT_TRUE(expected.count({v.x0, v.y0, v.x1, v.y1}))
+            << what << ": stray line (" << v.x0 << "," << v.y0 << ")-(" << v.x1 << "," << v.y1 << ")";
+    }
+}
+
+TEST(RomCart, SystemCallTrapsWithItsAddress) {
+    rom_boot(syscall_cart, sizeof syscall_cart);
+    rom_run_frames(STARTED_FRAMES);
+    EXPECT_EQ(rom_ram_word(rom_symbol("rom_trap_addr")), 0xF192) << "address kept";
+    EXPECT_NE(ram_at(MARKER), MARK) << "the call returned";
+    expect_trap_screen("JSR $F192", rom_frames.back(), "F192");
+    EXPECT_EQ(psg_get(8) | psg_get(9) | psg_get(10), 0) << "sound off on the trap screen";
+}
+
+struct TrapCase {
+    const char *what;
+    uint8_t opcode;  // JSR or JMP extended
+    uint16_t address;
+    const char *digits;
+};
+
+const TrapCase kTraps[] = {
+    {"JSR to the first trap byte", 0xBD, 0xF003, "F003"},
+    {"JSR to an intensity routine", 0xBD, 0xF2A5, "F2A5"},
+    {"JMP to the last trap byte", 0x7E, 0xFFEF, "FFEF"},
+    {"JSR below our code's end", 0xBD, 0xEFFF, "EFFF"},
+};
+
+TEST(RomCart, EveryUnusedAddressTraps) {
+    for (const TrapCase &c : kTraps) {
+        std::vector<uint8_t> image = header(8, 1, 4);
+        image.resize(image.size() - 7);  // the program: the call, then the marker
+        image.insert(image.end(), {c.opcode, uint8_t(c.address >> 8), uint8_t(c.address), 0x86, MARK, 0xB7,
+                                   MARKER >> 8, MARKER & 0xFF, 0x20, 0xFE});
+        rom_boot(image.data(), image.size());
+        rom_run_frames(STARTED_FRAMES);
+        EXPECT_EQ(rom_ram_word(rom_symbol("rom_trap_addr")), c.address) << c.what;
+        EXPECT_NE(ram_at(MARKER), MARK) << c.what << ": the call returned";
+        expect_trap_screen(c.what, rom_frames.back(), c.digits);
+    }
+}
+
+// Every byte of $F000-$FFEF is the trap except the restart jump at $F000.
+TEST(RomCart, TrapFillsTheSystemCallArea) {
+    for (uint32_t a = 0xF003; a <= 0xFFEF; a++)
+        ASSERT_EQ(rom_byte(uint16_t(a)), 0x3F) << "byte at " << std::hex << a;
+    EXPECT_EQ(rom_byte(0xF000), 0x7E) << "JMP at $F000";
+    uint16_t target = uint16_t(rom_byte(0xF001) << 8 | rom_byte(0xF002));
+    EXPECT_EQ(target, rom_symbol("cold_start")) << "$F000 restarts";
+    EXPECT_EQ(rom_byte(0xFFFE) << 8 | rom_byte(0xFFFF), 0xF000) << "reset vector";
+    EXPECT_LT(rom_symbol("rom_end"), 0xF000) << "our code stays below $F000";
+}
+
+}  // namespace
