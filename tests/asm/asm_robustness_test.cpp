@@ -5,11 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 
 #include "tests/asm/asm_fixture.h"
 
 namespace {
+
+// "f.asm:N: message" or "f.asm: message".
+bool well_formed_error(const std::string &e) {
+    const std::string file = "f.asm";
+    if (e.compare(0, file.size(), file) != 0) return false;
+    size_t i = file.size();
+    if (i < e.size() && e[i] == ':') ++i;
+    size_t digits = i;
+    while (i < e.size() && e[i] >= '0' && e[i] <= '9') ++i;
+    if (i > digits) {
+        if (i >= e.size() || e[i] != ':') return false;
+        ++i;
+    }
+    return i + 1 < e.size() && e[i] == ' ';
+}
 
 const char *const kPieces[] = {
     "LDA", "#", "$", "0x", "%", "'", "\"", ",", "X", "Y", "PCR", "[", "]", "(", ")", "+", "-", "--", "++", "*",
@@ -21,7 +35,6 @@ const char *const kPieces[] = {
 
 TEST(AsmRobustness, RandomSourcesEndInAnImageOrErrors) {
     std::mt19937 rng(6809);
-    const std::regex error_form("f\\.asm(:[0-9]+)?: .+");
     AsmOptions o = test_asm_options(0, 0x800, 0x5A);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
@@ -36,7 +49,7 @@ TEST(AsmRobustness, RandomSourcesEndInAnImageOrErrors) {
             ASSERT_EQ(first.image.size(), o.size) << "round " << round << ": " << text;
         }
         for (const std::string &e : first.errors)
-            ASSERT_TRUE(std::regex_match(e, error_form)) << "round " << round << ": " << e;
+            ASSERT_TRUE(well_formed_error(e)) << "round " << round << ": " << e;
     }
 }
 
