@@ -140,43 +140,58 @@ TEST(RomCart, SystemCallTrapsWithItsAddress) {
     EXPECT_EQ(psg_get(8) | psg_get(9) | psg_get(10), 0) << "sound off on the trap screen";
 }
 
-struct TrapCase {
-    const char *what;
-    uint8_t opcode;  // JSR or JMP extended
-    uint16_t address;
-    const char *digits;
-};
-
-const TrapCase kTraps[] = {
-    {"JSR to the first trap byte", 0xBD, 0xF003, "F003"},
-    {"JSR to an intensity routine", 0xBD, 0xF2A5, "F2A5"},
-    {"JMP to the last trap byte", 0x7E, 0xFFEF, "FFEF"},
-    {"JSR below our code's end", 0xBD, 0xEFFF, "EFFF"},
-};
+// Addresses no statement of the ROM writes: the first and the last of $F000-$FFEF,
+// and the middle of the longest such stretch. A test of each calls it.
+std::vector<uint16_t> trap_addresses() {
+    const std::vector<bool> &w = rom_written();
+    uint32_t first = 0, last = 0, run_start = 0, best_start = 0, best_len = 0;
+    for (uint32_t a = 0xF000; a <= 0xFFEF; a++) {
+        if (w[a]) continue;
+        if (!first) first = a;
+        last = a;
+        if (a == 0xF000 || w[a - 1]) run_start = a;
+        if (a - run_start + 1 > best_len) best_len = a - run_start + 1, best_start = run_start;
+    }
+    return {uint16_t(first), uint16_t(best_start + best_len / 2), uint16_t(last)};
+}
 
 TEST(RomCart, EveryUnusedAddressTraps) {
-    for (const TrapCase &c : kTraps) {
-        std::vector<uint8_t> image = header(8, 1, 4);
-        image.resize(image.size() - 7);  // the program: the call, then the marker
-        image.insert(image.end(), {c.opcode, uint8_t(c.address >> 8), uint8_t(c.address), 0x86, MARK, 0xB7,
-                                   MARKER >> 8, MARKER & 0xFF, 0x20, 0xFE});
-        rom_boot(image.data(), image.size());
-        rom_run_frames(STARTED_FRAMES);
-        EXPECT_EQ(rom_ram_word(rom_symbol("rom_trap_addr")), c.address) << c.what;
-        EXPECT_NE(ram_at(MARKER), MARK) << c.what << ": the call returned";
-        expect_trap_screen(c.what, rom_frames.back(), c.digits);
+    for (uint16_t address : trap_addresses()) {
+        for (uint8_t opcode : {uint8_t(0xBD), uint8_t(0x7E)}) {  // JSR and JMP extended
+            char what[32], digits[8];
+            std::snprintf(what, sizeof what, "%s $%04X", opcode == 0xBD ? "JSR" : "JMP", address);
+            std::snprintf(digits, sizeof digits, "%04X", address);
+            std::vector<uint8_t> image = header(8, 1, 4);
+            image.resize(image.size() - 7);  // the program: the call, then the marker
+            image.insert(image.end(), {opcode, uint8_t(address >> 8), uint8_t(address), 0x86, MARK, 0xB7,
+                                       MARKER >> 8, MARKER & 0xFF, 0x20, 0xFE});
+            rom_boot(image.data(), image.size());
+            rom_run_frames(STARTED_FRAMES);
+            EXPECT_EQ(rom_ram_word(rom_symbol("rom_trap_addr")), address) << what;
+            EXPECT_NE(ram_at(MARKER), MARK) << what << ": the call returned";
+            expect_trap_screen(what, rom_frames.back(), digits);
+        }
     }
 }
 
-// Every byte of $F000-$FFEF is the trap except the restart jump at $F000.
+// Every byte of $F000-$FFEF that no statement writes is the trap; our own code
+// stays below $F000, and $F000 restarts.
 TEST(RomCart, TrapFillsTheSystemCallArea) {
-    for (uint32_t a = 0xF003; a <= 0xFFEF; a++)
-        ASSERT_EQ(rom_byte(uint16_t(a)), 0x3F) << "byte at " << std::hex << a;
+    const std::vector<bool> &w = rom_written();
+    int traps = 0;
+    for (uint32_t a = 0xF000; a <= 0xFFEF; a++) {
+        if (w[a]) continue;
+        ASSERT_EQ(rom_byte(uint16_t(a)), 0x3F) << "unused byte at " << std::hex << a;
+        traps++;
+    }
+    EXPECT_GT(traps, 0) << "no trap bytes left";
     EXPECT_EQ(rom_byte(0xF000), 0x7E) << "JMP at $F000";
     uint16_t target = uint16_t(rom_byte(0xF001) << 8 | rom_byte(0xF002));
     EXPECT_EQ(target, rom_symbol("cold_start")) << "$F000 restarts";
     EXPECT_EQ(rom_byte(0xFFFE) << 8 | rom_byte(0xFFFF), 0xF000) << "reset vector";
     EXPECT_LT(rom_symbol("rom_end"), 0xF000) << "our code stays below $F000";
+    for (uint32_t a = 0xE000; a < rom_symbol("rom_end"); a++)
+        ASSERT_TRUE(w[a]) << "the listing misses our code's byte at " << std::hex << a;
 }
 
 }  // namespace

@@ -83,6 +83,34 @@ inline uint16_t rom_symbol(const char *name) {
 
 inline uint8_t rom_byte(uint16_t address) { return builtin_rom[address - 0xE000]; }
 
+// The addresses some statement of the ROM's source wrote, from the assembler's
+// listing: an address in the first four columns, the bytes after it up to column 30.
+inline const std::vector<bool> &rom_written() {
+    static std::vector<bool> written;
+    if (written.empty()) {
+        written.assign(0x10000, false);
+        FILE *f = std::fopen(QUENRIX_ROM_LISTING, "r");
+        if (!f) {
+            std::fprintf(stderr, "cannot read %s\n", QUENRIX_ROM_LISTING);
+            std::abort();
+        }
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned address;
+            if (std::strlen(line) < 8 || std::sscanf(line, "%4x", &address) != 1 || line[4] != ' ') continue;
+            std::string bytes(line + 6, line + std::min<size_t>(std::strlen(line), 30));
+            unsigned value;
+            int used, offset = 0;
+            while (std::sscanf(bytes.c_str() + offset, " %2x%n", &value, &used) == 1) {
+                written[(address++) & 0xFFFF] = true;
+                offset += used;
+            }
+        }
+        std::fclose(f);
+    }
+    return written;
+}
+
 struct Line {
     int32_t x0, y0, x1, y1;
     bool operator<(const Line &o) const {
