@@ -277,7 +277,7 @@ const BadCase kBad[] = {
     {"expression nested too deeply", "        ORG 0\n        FDB " + std::string(5000, '(') + "1\n",
      {"bad.asm:2: expression nested too deeply"}},
     {"sizes that never settle", "        ORG 0\n        RMB 10-n\nn       EQU *\n",
-     {"bad.asm: symbol values do not settle"}},
+     {"bad.asm:3: value of 'n' does not settle"}},
     {"every error is reported, in order",
      "        ORG 0\n        LDA #1\n        LDA #999\n        NOP\n        JMP nowhere\n        BRA *+200\n",
      {"bad.asm:3: value 999 does not fit in 8 bits", "bad.asm:5: undefined symbol 'nowhere'",

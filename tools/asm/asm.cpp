@@ -244,6 +244,27 @@ bool same_symbols(const std::map<std::string, AsmSymbol> &a, const std::map<std:
     return true;
 }
 
+// Names the first symbol (or, failing that, the first statement) that still changed
+// in the last pass, at the line that defines it.
+std::string unsettled_error(const std::map<std::string, AsmSymbol> &previous, const std::vector<int> &previous_levels) {
+    int line = -1;
+    std::string what = "operand size does not settle";
+    for (const auto &[name, sym] : asm_state.symbols) {
+        auto old = previous.find(name);
+        bool changed = old == previous.end() || old->second.value != sym.value || old->second.known != sym.known;
+        if (changed && (line < 0 || sym.line < line)) {
+            line = sym.line;
+            what = "value of '" + name + "' does not settle";
+        }
+    }
+    for (size_t i = 0; line < 0 && i < asm_state.levels.size(); ++i)
+        if (i >= previous_levels.size() || previous_levels[i] != asm_state.levels[i]) line = static_cast<int>(i);
+    if (line < 0) line = 0;
+    if (asm_state.lines.empty()) return asm_state.files[0] + ": " + what;
+    const AsmLine &at = asm_state.lines[line];
+    return asm_state.files[at.file] + ":" + std::to_string(at.number) + ": " + what;
+}
+
 std::string symbol_table() {
     std::string s;
     for (const auto &[name, sym] : asm_state.symbols) s += name + " $" + asm_hex(sym.value, sym.value > 0xFFFF || sym.value < 0 ? 8 : 4) + "\n";
@@ -254,7 +275,7 @@ AsmResult assemble_loaded() {
     AsmResult result;
     const AsmOptions &o = asm_state.options;
     if (static_cast<uint64_t>(o.base) + o.size > static_cast<uint64_t>(kAddressLimit)) {
-        result.errors.push_back("image $" + asm_hex(o.base, 4) + " + " + std::to_string(o.size) +
+        result.errors.push_back(asm_state.files[0] + ": image $" + asm_hex(o.base, 4) + " + " + std::to_string(o.size) +
                                 " bytes goes beyond $FFFF");
         return result;
     }
@@ -262,18 +283,17 @@ AsmResult assemble_loaded() {
     PassOutput out;
     std::map<std::string, AsmSymbol> previous;
     std::vector<int> previous_levels;
-    bool settled = false;
+    std::string unsettled;
     for (asm_state.pass = 1; asm_state.pass <= kMaxPasses; ++asm_state.pass) {
         assemble_pass(out);
-        if (asm_state.pass >= 2 && same_symbols(previous, asm_state.symbols) && previous_levels == asm_state.levels) {
-            settled = true;
+        if (asm_state.pass >= 2 && same_symbols(previous, asm_state.symbols) && previous_levels == asm_state.levels)
             break;
-        }
+        if (asm_state.pass == kMaxPasses) unsettled = unsettled_error(previous, previous_levels);
         previous = asm_state.symbols;
         previous_levels = asm_state.levels;
     }
     result.errors = asm_state.errors;
-    if (!settled) result.errors.push_back(asm_state.files[0] + ": symbol values do not settle");
+    if (!unsettled.empty()) result.errors.push_back(unsettled);
     result.image = std::move(out.image);
     result.listing = std::move(out.listing);
     result.symbols = symbol_table();
