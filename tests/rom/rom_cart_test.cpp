@@ -113,6 +113,30 @@ TEST(RomCart, HeaderBounds) {
     }
 }
 
+// A cartridge that jumps to $F000 at once gets the title screen again: the restart
+// clears the RAM below the stack (the frame counter goes back to 0) and shows the
+// title for another three seconds.
+TEST(RomCart, JumpToF000RestartsWithTheTitle) {
+    std::vector<uint8_t> image = header(8, 1, 0);
+    image.resize(image.size() - 7);
+    image.insert(image.end(), {0x7E, 0xF0, 0x00});  // JMP $F000
+    rom_boot(image.data(), image.size());
+    std::vector<int> restarts;
+    uint16_t last = 0;
+    int titled_after_restart = 0;
+    for (int frame = 0; frame < 2 * STARTED_FRAMES; frame++) {
+        rom_run_frames(1);
+        uint16_t count = rom_ram_word(0xC825);
+        if (count < last) restarts.push_back(frame);
+        last = count;
+        if (!restarts.empty() && rom_text_scale(rom_frames.back(), "QUENRIX") > 0) titled_after_restart++;
+    }
+    ASSERT_EQ(restarts.size(), 2u) << "restarts in two title periods";
+    EXPECT_NEAR(restarts[1] - restarts[0], 90, 3) << "frames between the restarts";
+    EXPECT_GE(titled_after_restart, 80) << "frames of title screen after the first restart";
+    EXPECT_EQ(rom_ram_word(0xCBFE), 0x7321) << "cold-start flag";
+}
+
 // What the trap screen may hold: the lines of its two texts and nothing else.
 void expect_trap_screen(const char *what, const Frame &f, const std::string &digits) {
     int call_scale = rom_text_scale(f, "SYSTEM CALL");
