@@ -3,7 +3,8 @@
 #
 # Assembles one source with the project's assembler into a raw image of SIZE bytes
 # that starts at address BASE; unused bytes hold FILL (default 0). With CPP and NAME
-# it also writes a C++ source that defines `const uint8_t NAME[SIZE]`.
+# it also writes a C++ source that defines `const uint8_t NAME[SIZE]`. INCLUDEd files
+# anywhere are dependencies through the assembler's depfile; DEPENDS adds others.
 function(quenrix_assemble)
   cmake_parse_arguments(A "" "OUTPUT;SOURCE;BASE;SIZE;FILL;LISTING;SYMBOLS;CPP;NAME" "DEPENDS" ${ARGN})
   if(NOT A_FILL)
@@ -11,8 +12,12 @@ function(quenrix_assemble)
   endif()
   get_filename_component(src "${A_SOURCE}" ABSOLUTE)
   get_filename_component(srcdir "${src}" DIRECTORY)
-  set(outputs ${A_OUTPUT})
-  set(args "${src}" -o ${A_OUTPUT} --base ${A_BASE} --size ${A_SIZE} --fill ${A_FILL} -I "${srcdir}")
+  get_filename_component(bin "${A_OUTPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  set(outputs ${bin})
+  # The depfile names every file the source INCLUDEs, so editing any of them
+  # assembles the image again.
+  set(args "${src}" -o ${bin} --base ${A_BASE} --size ${A_SIZE} --fill ${A_FILL} -I "${srcdir}"
+    --depfile ${bin}.d)
   if(A_LISTING)
     list(APPEND outputs ${A_LISTING})
     list(APPEND args -l ${A_LISTING})
@@ -35,6 +40,7 @@ function(quenrix_assemble)
   add_custom_command(OUTPUT ${outputs}
     COMMAND quenrix-asm ${args}
     DEPENDS quenrix-asm "${src}" ${includes} ${A_DEPENDS}
+    DEPFILE ${bin}.d
     COMMENT "Assembling ${A_SOURCE}"
     VERBATIM)
 endfunction()

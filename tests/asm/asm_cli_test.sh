@@ -39,6 +39,13 @@ check "nothing on standard error" test ! -s "$dir/err"
 check "another array name compiles on its own" g++ -std=c++20 -Wall -Wextra -Werror -c -o "$dir/cart.o" "$dir/cart.cpp"
 check "and is visible to other files" sh -c "nm '$dir/cart.o' | grep -q ' R cart_image'"
 
+mkdir -p "$dir/parts dir"
+printf 'K       EQU 3\n' >"$dir/parts dir/k.inc"
+printf '        ORG 0\n        INCLUDE "parts dir/k.inc"\n        FCB K\n' >"$dir/dep.asm"
+"$asm" "$dir/dep.asm" -o "$dir/dep.bin" --base 0 --size 1 --fill 0 --depfile "$dir/dep.d"
+check "the depfile names the image, the source and its INCLUDE" \
+    test "$(cat "$dir/dep.d")" = "$dir/dep.bin: $dir/dep.asm $dir/parts\\ dir/k.inc"
+
 cat >"$dir/bad.asm" <<'ASM'
         ORG $E000
         LDA #1000
@@ -46,7 +53,8 @@ cat >"$dir/bad.asm" <<'ASM'
         JMP nowhere
 ASM
 echo old >"$dir/bad.bin"
-"$asm" "$dir/bad.asm" -o "$dir/bad.bin" --base 0xE000 --size 8192 --fill 0 -l "$dir/bad.lst" 2>"$dir/err"
+"$asm" "$dir/bad.asm" -o "$dir/bad.bin" --base 0xE000 --size 8192 --fill 0 -l "$dir/bad.lst" \
+    --depfile "$dir/bad.d" 2>"$dir/err"
 status=$?
 check "a bad source exits 1" test $status -eq 1
 check "every error on standard error as file:line: message" \
@@ -54,6 +62,7 @@ check "every error on standard error as file:line: message" \
 $dir/bad.asm:4: undefined symbol 'nowhere'"
 check "the old image is left as it was" test "$(cat "$dir/bad.bin")" = old
 check "no listing is written" test ! -e "$dir/bad.lst"
+check "no depfile is written" test ! -e "$dir/bad.d"
 check "no temporary file is left" test -z "$(find "$dir" -name '*.tmp.*')"
 
 "$asm" "$dir/good.asm" -o "$dir/x.bin" --base 0xE000 2>"$dir/err"

@@ -294,6 +294,7 @@ AsmResult assemble_loaded() {
     }
     result.errors = asm_state.errors;
     if (!unsettled.empty()) result.errors.push_back(unsettled);
+    result.files = asm_state.files;
     result.image = std::move(out.image);
     result.listing = std::move(out.listing);
     result.symbols = symbol_table();

@@ -18,6 +18,7 @@ struct AsmResult {
     std::string listing;              // address, bytes, source line
     std::string symbols;              // one "NAME $VALUE" line per symbol, sorted by name
     std::vector<std::string> errors;  // "file:line: message", in source order
+    std::vector<std::string> files;   // the source and every file it INCLUDEd, as opened
 };
 
 // Assembles the file at path.

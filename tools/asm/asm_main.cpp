@@ -1,5 +1,5 @@
 // quenrix-asm SOURCE -o BIN --base ADDR --size BYTES --fill BYTE [-I DIR]...
-//             [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY]
+//             [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY] [--depfile FILE]
 //
 // Every output goes to a temporary name first and is renamed only when all of them
 // were written, so a failed run leaves no new or half-written file behind.
@@ -16,7 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: quenrix-asm SOURCE -o BIN --base ADDR --size BYTES --fill BYTE [-I DIR]...\n"
-    "                   [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY]\n";
+    "                   [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY] [--depfile FILE]\n";
 
 int usage_error(const std::string &message) {
     std::fprintf(stderr, "%s", kUsage);
@@ -38,6 +38,22 @@ bool valid_identifier(const std::string &name) {
     return true;
 }
 
+// A make-style dependency line: the image depends on the source and its INCLUDEs.
+std::string depfile_text(const std::string &output, const std::vector<std::string> &files) {
+    auto escaped = [](const std::string &path) {
+        std::string e;
+        for (char c : path) {
+            if (c == ' ' || c == '#' || c == '\\') e += '\\';
+            if (c == '$') e += '$';
+            e += c;
+        }
+        return e;
+    };
+    std::string s = escaped(output) + ":";
+    for (const std::string &f : files) s += " " + escaped(f);
+    return s + "\n";
+}
+
 struct PendingFile {
     std::string path;
     std::string temp;
@@ -56,7 +72,7 @@ bool write_temp(PendingFile &f) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    std::string source, output, listing, symbols, cpp, name;
+    std::string source, output, listing, symbols, cpp, name, depfile;
     AsmOptions options;
     bool have_base = false, have_size = false;
     for (int i = 1; i < argc; ++i) {
@@ -77,6 +93,8 @@ int main(int argc, char **argv) {
             if (!value(cpp)) return usage_error("--cpp needs a file name");
         } else if (arg == "--name") {
             if (!value(name)) return usage_error("--name needs an array name");
+        } else if (arg == "--depfile") {
+            if (!value(depfile)) return usage_error("--depfile needs a file name");
         } else if (arg == "-I") {
             if (!value(v)) return usage_error("-I needs a folder");
             options.include_dirs.push_back(v);
@@ -120,6 +138,7 @@ int main(int argc, char **argv) {
     if (!listing.empty()) files.push_back({listing, "", result.listing});
     if (!symbols.empty()) files.push_back({symbols, "", result.symbols});
     if (!cpp.empty()) files.push_back({cpp, "", asm_cpp_source(result.image, name, source)});
+    if (!depfile.empty()) files.push_back({depfile, "", depfile_text(output, result.files)});
     for (PendingFile &f : files) {
         if (!write_temp(f)) {
             std::fprintf(stderr, "quenrix-asm: cannot write %s\n", f.path.c_str());
