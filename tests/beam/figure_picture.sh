@@ -4,7 +4,7 @@
 # -v gives.
 #
 # The built-in system ROM is still a placeholder that only loops, so the cartridge
-# is started by a stand-in ROM of this folder (boot_rom.asm) given with -b.
+# is started by the shared stand-in system ROM (tests/carts/direct_boot.asm) given with -b.
 bin=$1 src=$2 check=$3 boot=$4 cart=$5
 source "$src/tests/e2e/lib.sh"
 e2e_init
