@@ -1,0 +1,39 @@
+# Files a user may hand the real binary that it cannot use: each run ends with its
+# one message on standard error and status 1, and nothing else (no crash, no
+# sanitizer report).
+bin=$1 src=$2
+source "$src/tests/e2e/lib.sh"
+e2e_init
+t=$E2E_TMP
+
+head -c 32769 /dev/zero >"$t/big.bin"
+mkdir "$t/cartridges"
+: >"$t/empty.rom"
+# A real picture cut off inside its image data.
+convert -size 330x410 gradient:red-blue "$t/whole.png" || fail "ImageMagick could not make a picture"
+head -c $(( $(stat -c %s "$t/whole.png") / 2 )) "$t/whole.png" >"$t/cut.png"
+# Reproducible noise with a picture's name.
+awk 'BEGIN { srand(10); for (i = 0; i < 4096; i++) printf "%c", int(rand() * 256) }' </dev/null >"$t/noise.png"
+[ "$(stat -c %s "$t/noise.png")" -ge 4096 ] || fail "could not write the noise file"
+
+# name | status | standard error | arguments
+rows=(
+  "cartridge one byte too large|1|$t/big.bin is not a valid Vectrex cartridge.
+It's larger that 32768 bytes.|$t/big.bin"
+  "cartridge that is a directory|1|Error while reading $t/cartridges.|$t/cartridges"
+  "system ROM of no bytes|1|$t/empty.rom is not a valid Vectrex BIOS.
+It's smaller than 8192 bytes.|-b $t/empty.rom"
+  "overlay PNG cut in half|1|Can't load overlay ($t/cut.png).|-o $t/cut.png"
+  "overlay of random bytes named .png|1|Can't load overlay ($t/noise.png).|-o $t/noise.png"
+)
+
+for row in "${rows[@]}"; do
+  IFS='|' read -r -d '' name status message args <<<"$row" || true
+  args=${args%$'\n'}
+  # shellcheck disable=SC2086 # the arguments are words without spaces
+  e2e_start "$bin/quenrix" $args
+  e2e_stop
+  e2e_expect "$name: status" "$status" "$E2E_STATUS"
+  e2e_expect "$name: standard error" "$message" "$(e2e_stderr)"
+done
+echo "bad files: ${#rows[@]} cases ok"
