@@ -27,7 +27,8 @@ cc_copyright
         BNE   cc_copyright
         BRA   cc_bad
 cc_music
-        LEAX  2,X                 ; the music pointer: our title screen plays the jingle
+        LDD   ,X++                ; the tune the title screen plays
+        STD   rom_music
         STX   rom_titles
         LDA   #TITLE_LINES_MAX+1
         STA   rom_count
@@ -58,24 +59,22 @@ cc_good
         STA   rom_mode
         RTS
 
-; Hands the console to the cartridge: sound off, the VIA and the RAM defaults as a
-; cartridge expects them, DP on the VIA, interrupts masked, the default stack.
+; Hands the console to the cartridge as it expects it: the default stack, DP on the
+; VIA, interrupts masked, the RAM below the stack cleared but for its defaults, the
+; VIA set up for drawing, the sound off, the beam at the centre, a frame of
+; Vec_Rfrsh cycles running.
 cart_run
         ORCC  #$50
+        LDY   rom_cart_start
         LDS   #Vec_Default_Stk
         LDA   #$D0
         TFR   A,DP
-        JSR   psg_silence
-        JSR   via_init
-        JSR   beam_zero
-        LDD   #RFRSH_CART
-        JSR   refresh_set
-        JSR   frame_start
-        LDY   rom_cart_start
-        LDX   #rom_trap_addr      ; the ROM's own state goes: that RAM is the cartridge's
+        LDX   #$C800
         LDD   #0
 cr_clear
         STD   ,X++
-        CMPX  #$C8C0
+        CMPX  #Vec_Default_Stk
         BLO   cr_clear
+        JSR   os_init
+        JSR   frame_start
         JMP   ,Y

@@ -28,6 +28,9 @@ Vec_SWI_Vector   EQU   $CBFB
 Vec_Cold_Flag    EQU   $CBFE      ; COLD_FLAG once the ROM has set the RAM up
 
 COLD_FLAG        EQU   $7321
+; Start-up: the defaults every start leaves for a cartridge.
+DEFAULT_FREQ_TABLE EQU $FC8D      ; the note table of the music routines
+SEED_DEFAULT     EQU   $3A5C97    ; Vec_Random_Seed's three bytes
 RFRSH_CART       EQU   30000      ; frame time a cartridge starts with
 RFRSH_OWN        EQU   50000      ; our own screens: one picture per displayed frame
 
@@ -58,6 +61,7 @@ rom_joy_val      EQU   $C891      ; and the value found so far
 rom_count        EQU   $C892      ; loop counter of the header check and the markers
 rom_marker       EQU   $C893      ; marker being drawn, 0-3
 rom_text_left    EQU   $C894      ; characters a text may still draw
+rom_music        EQU   $C895      ; the header's tune, played on the title screen (word)
 
 MODE_EMPTY       EQU   0          ; no cartridge: the main screen with NO CARTRIDGE
 MODE_TITLE       EQU   1          ; a good header: its title lines, then the cartridge

@@ -1,54 +1,34 @@
-; Power-on and restart. The reset vector and a jump to $F000 both arrive here.
+; The state every start sets up, for our own screens and for a cartridge alike.
 
-cold_start
-        ORCC  #$50                ; no interrupts until a cartridge asks for them
-        LDS   #Vec_Default_Stk
-        LDA   #$D0
-        TFR   A,DP
-; RAM is cleared before anything is pushed. A first start clears all of it; a
-; restart with the cold-start flag intact keeps the high score, the interrupt
-; slots and the flag.
-        LDX   #$C800
-        LDD   #0
-        LDY   Vec_Cold_Flag
-        CMPY  #COLD_FLAG
-        BEQ   cs_warm
-cs_cold
-        STD   ,X++
-        CMPX  #$CC00
-        BLO   cs_cold
-        BRA   cs_ready
-cs_warm
-        STD   ,X++
-        CMPX  #Vec_Default_Stk
-        BLO   cs_warm
-cs_ready
-        JSR   ram_init
-        JSR   via_init
+; RAM defaults, interrupt slots, the VIA, the sound chip silenced and the beam at the
+; centre. DP = $D0; A, B, X, U changed.
+os_init
+        BSR   ram_init
+        BSR   via_init
         JSR   psg_silence
-        JSR   beam_zero
-; Our own screens draw one picture per displayed frame.
-        LDD   #RFRSH_OWN
-        JSR   refresh_set
-        JSR   frame_start
-        JSR   jingle_start
-        JSR   cart_check
-        JMP   screen_loop
+        JMP   beam_zero
 
 ; The RAM defaults cartridges rely on, and the interrupt slots.
 ram_init
-        LDD   #COLD_FLAG
-        STD   Vec_Cold_Flag
         LDD   #RFRSH_CART
         JSR   refresh_set
         LDD   #$F848              ; text height -8, width 72
         STD   Vec_Text_HW
         LDA   #5
         STA   Vec_Dot_Dwell
-        LDD   #$0103              ; pot 0 and pot 1 of the first controller
+        LDD   #$0103              ; both pots of both controllers
         STD   Vec_Joy_Mux_1_X
+        LDD   #$0507
+        STD   Vec_Joy_Mux_2_X
+        LDD   #DEFAULT_FREQ_TABLE
+        STD   Vec_Freq_Table
         LDD   #Vec_Random_Seed
         STD   Vec_Seed_Ptr
+        LDX   #Vec_Random_Seed    ; a seed of zeros would stay zero
+        LDD   #SEED_DEFAULT>>8
+        STD   ,X++
+        LDA   #SEED_DEFAULT&$FF
+        STA   ,X
 ; SWI and NMI go to the trap; the other interrupts return at once until a cartridge
 ; puts its own handler in their slot.
         LDX   #Vec_SWI3_Vector
@@ -67,6 +47,17 @@ ri_slot
 
 int_return
         RTI
+
+; X -> a 7-byte score: "     0" and the $80 that ends it. A, B changed.
+score_clear
+        LDD   #$2020
+        STD   ,X
+        STD   2,X
+        LDD   #$2030
+        STD   4,X
+        LDA   #$80
+        STA   6,X
+        RTS
 
 ; D = frame time in cycles, stored low byte first as cartridges expect.
 refresh_set

@@ -6,7 +6,6 @@
 
 extern const uint8_t good_cart[256];
 extern const uint8_t bad_cart[256];
-extern const uint8_t syscall_cart[256];
 
 namespace {
 
@@ -155,15 +154,6 @@ void expect_trap_screen(const char *what, const Frame &f, const std::string &dig
     }
 }
 
-TEST(RomCart, SystemCallTrapsWithItsAddress) {
-    rom_boot(syscall_cart, sizeof syscall_cart);
-    rom_run_frames(STARTED_FRAMES);
-    EXPECT_EQ(rom_ram_word(rom_symbol("rom_trap_addr")), 0xF192) << "address kept";
-    EXPECT_NE(ram_at(MARKER), MARK) << "the call returned";
-    expect_trap_screen("JSR $F192", rom_frames.back(), "F192");
-    EXPECT_EQ(psg_get(8) | psg_get(9) | psg_get(10), 0) << "sound off on the trap screen";
-}
-
 // Addresses no statement of the ROM writes: the first and the last of $F000-$FFEF,
 // and the middle of the longest such stretch. A test of each calls it.
 std::vector<uint16_t> trap_addresses() {
@@ -194,12 +184,13 @@ TEST(RomCart, EveryUnusedAddressTraps) {
             EXPECT_EQ(rom_ram_word(rom_symbol("rom_trap_addr")), address) << what;
             EXPECT_NE(ram_at(MARKER), MARK) << what << ": the call returned";
             expect_trap_screen(what, rom_frames.back(), digits);
+            EXPECT_EQ(psg_get(8) | psg_get(9) | psg_get(10), 0) << what << ": sound off on the trap screen";
         }
     }
 }
 
 // Every byte of $F000-$FFEF that no statement writes is the trap; our own code
-// stays below $F000, and $F000 restarts.
+// stays below $F000, and the start-up is at $F000 and $F06C.
 TEST(RomCart, TrapFillsTheSystemCallArea) {
     const std::vector<bool> &w = rom_written();
     int traps = 0;
@@ -209,9 +200,8 @@ TEST(RomCart, TrapFillsTheSystemCallArea) {
         traps++;
     }
     EXPECT_GT(traps, 0) << "no trap bytes left";
-    EXPECT_EQ(rom_byte(0xF000), 0x7E) << "JMP at $F000";
-    uint16_t target = uint16_t(rom_byte(0xF001) << 8 | rom_byte(0xF002));
-    EXPECT_EQ(target, rom_symbol("cold_start")) << "$F000 restarts";
+    EXPECT_EQ(rom_symbol("Cold_Start"), 0xF000) << "Cold_Start";
+    EXPECT_EQ(rom_symbol("Warm_Start"), 0xF06C) << "Warm_Start";
     EXPECT_EQ(rom_byte(0xFFFE) << 8 | rom_byte(0xFFFF), 0xF000) << "reset vector";
     EXPECT_LT(rom_symbol("rom_end"), 0xF000) << "our code stays below $F000";
     for (uint32_t a = 0xE000; a < rom_symbol("rom_end"); a++)
