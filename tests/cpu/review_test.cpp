@@ -299,138 +299,158 @@ TEST(Review, UndefinedPostByteAddressIsUsedByTheInstruction) {
     }
 }
 
-// ---- Which condition codes each instruction may change --------------------------
+// ---- Which flags and registers each instruction may change ----------------------
 
-struct FlagCase {
+// Registers, for the masks below; RPC means PC ends anywhere but just past the
+// instruction.
+constexpr uint8_t RA = 0x01, RB = 0x02, RX = 0x04, RY = 0x08, RU = 0x10, RS = 0x20, RDP = 0x40, RPC = 0x80;
+
+struct OwnCase {
     const char *what;
     std::vector<uint8_t> program;
-    uint8_t writes;  // every other CC bit must come out as it went in
+    uint8_t flags;  // every other CC bit must come out as it went in
+    uint8_t regs;   // and every other register
 };
 
 constexpr uint8_t NZV = N | Z | V, NZVC = N | Z | V | C, NZC = N | Z | C, ALL5 = H | N | Z | V | C;
 
 // Direct operands at DP:10 (DP = 0x33), extended at 0x3000, indexed ,X at 0x4455.
-const FlagCase kFlags[] = {
-    {"NEG direct", {0x00, 0x10}, ALL5},
-    {"COM direct", {0x03, 0x10}, NZVC},
-    {"LSR direct", {0x04, 0x10}, NZC},
-    {"ROR direct", {0x06, 0x10}, NZC},
-    {"ASR direct", {0x07, 0x10}, NZC},
-    {"ASL direct", {0x08, 0x10}, ALL5},
-    {"ROL direct", {0x09, 0x10}, NZVC},
-    {"DEC direct", {0x0A, 0x10}, NZV},
-    {"INC direct", {0x0C, 0x10}, NZV},
-    {"TST direct", {0x0D, 0x10}, NZV},
-    {"JMP direct", {0x0E, 0x10}, 0},
-    {"CLR direct", {0x0F, 0x10}, NZVC},
-    {"NEGA", {0x40}, ALL5},
-    {"COMA", {0x43}, NZVC},
-    {"LSRA", {0x44}, NZC},
-    {"RORA", {0x46}, NZC},
-    {"ASRA", {0x47}, NZC},
-    {"ASLA", {0x48}, ALL5},
-    {"ROLA", {0x49}, NZVC},
-    {"DECA", {0x4A}, NZV},
-    {"INCA", {0x4C}, NZV},
-    {"TSTA", {0x4D}, NZV},
-    {"CLRA", {0x4F}, NZVC},
-    {"NEGB", {0x50}, ALL5},
-    {"COMB", {0x53}, NZVC},
-    {"LSRB", {0x54}, NZC},
-    {"RORB", {0x56}, NZC},
-    {"ASRB", {0x57}, NZC},
-    {"ASLB", {0x58}, ALL5},
-    {"ROLB", {0x59}, NZVC},
-    {"DECB", {0x5A}, NZV},
-    {"INCB", {0x5C}, NZV},
-    {"TSTB", {0x5D}, NZV},
-    {"CLRB", {0x5F}, NZVC},
-    {"NEG indexed", {0x60, 0x84}, ALL5},
-    {"ROL indexed", {0x69, 0x84}, NZVC},
-    {"INC indexed", {0x6C, 0x84}, NZV},
-    {"JMP indexed", {0x6E, 0x84}, 0},
-    {"CLR indexed", {0x6F, 0x84}, NZVC},
-    {"COM extended", {0x73, 0x30, 0x00}, NZVC},
-    {"ASL extended", {0x78, 0x30, 0x00}, ALL5},
-    {"DEC extended", {0x7A, 0x30, 0x00}, NZV},
-    {"TST extended", {0x7D, 0x30, 0x00}, NZV},
-    {"NOP", {0x12}, 0},
-    {"LBRA", {0x16, 0x00, 0x00}, 0},
-    {"LBSR", {0x17, 0x00, 0x00}, 0},
-    {"DAA", {0x19}, NZVC},
-    {"SEX", {0x1D}, N | Z},
-    {"EXG X,Y", {0x1E, 0x12}, 0},
-    {"EXG A,B", {0x1E, 0x89}, 0},
-    {"TFR X,U", {0x1F, 0x13}, 0},
-    {"TFR A,DP", {0x1F, 0x8B}, 0},
-    {"BRA", {0x20, 0x00}, 0},
-    {"BHI", {0x22, 0x00}, 0},
-    {"BEQ", {0x27, 0x00}, 0},
-    {"BLE", {0x2F, 0x00}, 0},
-    {"LEAX", {0x30, 0x01}, Z},
-    {"LEAY", {0x31, 0x21}, Z},
-    {"LEAS", {0x32, 0x84}, 0},
-    {"LEAU", {0x33, 0x84}, 0},
-    {"PSHS all", {0x34, 0xFF}, 0},
-    {"PULS A,B,X", {0x35, 0x16}, 0},
-    {"PSHU A", {0x36, 0x02}, 0},
-    {"PULU B,Y", {0x37, 0x24}, 0},
-    {"RTS", {0x39}, 0},
-    {"ABX", {0x3A}, 0},
-    {"MUL", {0x3D}, Z | C},
-    {"SWI", {0x3F}, E | F | I},
-    {"SUBA immediate", {0x80, 0x00}, ALL5},
-    {"CMPA direct", {0x91, 0x10}, ALL5},
-    {"SBCA indexed", {0xA2, 0x84}, ALL5},
-    {"SUBD extended", {0xB3, 0x30, 0x00}, NZVC},
-    {"ANDA immediate", {0x84, 0x00}, NZV},
-    {"BITA direct", {0x95, 0x10}, NZV},
-    {"LDA indexed", {0xA6, 0x84}, NZV},
-    {"STA extended", {0xB7, 0x30, 0x00}, NZV},
-    {"EORA immediate", {0x88, 0x00}, NZV},
-    {"ADCA direct", {0x99, 0x10}, ALL5},
-    {"ORA indexed", {0xAA, 0x84}, NZV},
-    {"ADDA extended", {0xBB, 0x30, 0x00}, ALL5},
-    {"CMPX direct", {0x9C, 0x10}, NZVC},
-    {"BSR", {0x8D, 0x00}, 0},
-    {"JSR extended", {0xBD, 0x30, 0x00}, 0},
-    {"LDX indexed", {0xAE, 0x84}, NZV},
-    {"STX direct", {0x9F, 0x10}, NZV},
-    {"SUBB direct", {0xD0, 0x10}, ALL5},
-    {"CMPB immediate", {0xC1, 0x00}, ALL5},
-    {"SBCB extended", {0xF2, 0x30, 0x00}, ALL5},
-    {"ADDD indexed", {0xE3, 0x84}, NZVC},
-    {"ANDB direct", {0xD4, 0x10}, NZV},
-    {"BITB extended", {0xF5, 0x30, 0x00}, NZV},
-    {"LDB immediate", {0xC6, 0x00}, NZV},
-    {"STB indexed", {0xE7, 0x84}, NZV},
-    {"EORB extended", {0xF8, 0x30, 0x00}, NZV},
-    {"ADCB immediate", {0xC9, 0x00}, ALL5},
-    {"ORB direct", {0xDA, 0x10}, NZV},
-    {"ADDB indexed", {0xEB, 0x84}, ALL5},
-    {"LDD direct", {0xDC, 0x10}, NZV},
-    {"STD extended", {0xFD, 0x30, 0x00}, NZV},
-    {"LDU indexed", {0xEE, 0x84}, NZV},
-    {"STU direct", {0xDF, 0x10}, NZV},
-    {"LBRN", {0x10, 0x21, 0x00, 0x00}, 0},
-    {"LBLT", {0x10, 0x2D, 0x00, 0x00}, 0},
-    {"SWI2", {0x10, 0x3F}, E},
-    {"CMPD indexed", {0x10, 0xA3, 0x84}, NZVC},
-    {"CMPY extended", {0x10, 0xBC, 0x30, 0x00}, NZVC},
-    {"LDY direct", {0x10, 0x9E, 0x10}, NZV},
-    {"STY indexed", {0x10, 0xAF, 0x84}, NZV},
-    {"LDS extended", {0x10, 0xFE, 0x30, 0x00}, NZV},
-    {"STS direct", {0x10, 0xDF, 0x10}, NZV},
-    {"SWI3", {0x11, 0x3F}, E},
-    {"CMPU direct", {0x11, 0x93, 0x10}, NZVC},
-    {"CMPS immediate", {0x11, 0x8C, 0x00, 0x00}, NZVC},
+const OwnCase kOwn[] = {
+    {"NEG direct", {0x00, 0x10}, ALL5, 0},
+    {"COM direct", {0x03, 0x10}, NZVC, 0},
+    {"LSR direct", {0x04, 0x10}, NZC, 0},
+    {"ROR direct", {0x06, 0x10}, NZC, 0},
+    {"ASR direct", {0x07, 0x10}, NZC, 0},
+    {"ASL direct", {0x08, 0x10}, ALL5, 0},
+    {"ROL direct", {0x09, 0x10}, NZVC, 0},
+    {"DEC direct", {0x0A, 0x10}, NZV, 0},
+    {"INC direct", {0x0C, 0x10}, NZV, 0},
+    {"TST direct", {0x0D, 0x10}, NZV, 0},
+    {"JMP direct", {0x0E, 0x10}, 0, RPC},
+    {"CLR direct", {0x0F, 0x10}, NZVC, 0},
+    {"NEGA", {0x40}, ALL5, RA},
+    {"COMA", {0x43}, NZVC, RA},
+    {"LSRA", {0x44}, NZC, RA},
+    {"RORA", {0x46}, NZC, RA},
+    {"ASRA", {0x47}, NZC, RA},
+    {"ASLA", {0x48}, ALL5, RA},
+    {"ROLA", {0x49}, NZVC, RA},
+    {"DECA", {0x4A}, NZV, RA},
+    {"INCA", {0x4C}, NZV, RA},
+    {"TSTA", {0x4D}, NZV, 0},
+    {"CLRA", {0x4F}, NZVC, RA},
+    {"NEGB", {0x50}, ALL5, RB},
+    {"COMB", {0x53}, NZVC, RB},
+    {"LSRB", {0x54}, NZC, RB},
+    {"RORB", {0x56}, NZC, RB},
+    {"ASRB", {0x57}, NZC, RB},
+    {"ASLB", {0x58}, ALL5, RB},
+    {"ROLB", {0x59}, NZVC, RB},
+    {"DECB", {0x5A}, NZV, RB},
+    {"INCB", {0x5C}, NZV, RB},
+    {"TSTB", {0x5D}, NZV, 0},
+    {"CLRB", {0x5F}, NZVC, RB},
+    {"NEG indexed", {0x60, 0x84}, ALL5, 0},
+    {"ROL indexed", {0x69, 0x84}, NZVC, 0},
+    {"INC indexed", {0x6C, 0x84}, NZV, 0},
+    {"JMP indexed", {0x6E, 0x84}, 0, RPC},
+    {"CLR indexed", {0x6F, 0x84}, NZVC, 0},
+    {"COM extended", {0x73, 0x30, 0x00}, NZVC, 0},
+    {"ASL extended", {0x78, 0x30, 0x00}, ALL5, 0},
+    {"DEC extended", {0x7A, 0x30, 0x00}, NZV, 0},
+    {"TST extended", {0x7D, 0x30, 0x00}, NZV, 0},
+    {"NOP", {0x12}, 0, 0},
+    {"LBRA", {0x16, 0x00, 0x00}, 0, 0},
+    {"LBSR", {0x17, 0x00, 0x00}, 0, RS},
+    {"DAA", {0x19}, NZVC, RA},
+    {"SEX", {0x1D}, N | Z, RA},
+    {"EXG X,Y", {0x1E, 0x12}, 0, RX | RY},
+    {"EXG A,B", {0x1E, 0x89}, 0, RA | RB},
+    {"TFR X,U", {0x1F, 0x13}, 0, RU},
+    {"TFR A,DP", {0x1F, 0x8B}, 0, RDP},
+    {"BRA", {0x20, 0x00}, 0, 0},
+    {"BHI", {0x22, 0x00}, 0, 0},
+    {"BEQ", {0x27, 0x00}, 0, 0},
+    {"BLE", {0x2F, 0x00}, 0, 0},
+    {"LEAX", {0x30, 0x01}, Z, RX},
+    {"LEAY", {0x31, 0x21}, Z, RY},
+    {"LEAS", {0x32, 0x84}, 0, RS},
+    {"LEAU", {0x33, 0x84}, 0, RU},
+    {"PSHS all", {0x34, 0xFF}, 0, RS},
+    {"PULS A,B,X", {0x35, 0x16}, 0, RA | RB | RX | RS},
+    {"PSHU A", {0x36, 0x02}, 0, RU},
+    {"PULU B,Y", {0x37, 0x24}, 0, RB | RY | RU},
+    {"RTS", {0x39}, 0, RS | RPC},
+    {"ABX", {0x3A}, 0, RX},
+    {"MUL", {0x3D}, Z | C, RA | RB},
+    {"SWI", {0x3F}, E | F | I, RS | RPC},
+    {"SUBA immediate", {0x80, 0x00}, ALL5, RA},
+    {"CMPA direct", {0x91, 0x10}, ALL5, 0},
+    {"SBCA indexed", {0xA2, 0x84}, ALL5, RA},
+    {"SUBD extended", {0xB3, 0x30, 0x00}, NZVC, RA | RB},
+    {"ANDA immediate", {0x84, 0x00}, NZV, RA},
+    {"BITA direct", {0x95, 0x10}, NZV, 0},
+    {"LDA indexed", {0xA6, 0x84}, NZV, RA},
+    {"STA extended", {0xB7, 0x30, 0x00}, NZV, 0},
+    {"EORA immediate", {0x88, 0x00}, NZV, RA},
+    {"ADCA direct", {0x99, 0x10}, ALL5, RA},
+    {"ORA indexed", {0xAA, 0x84}, NZV, RA},
+    {"ADDA extended", {0xBB, 0x30, 0x00}, ALL5, RA},
+    {"CMPX direct", {0x9C, 0x10}, NZVC, 0},
+    {"BSR", {0x8D, 0x00}, 0, RS},
+    {"JSR extended", {0xBD, 0x30, 0x00}, 0, RS | RPC},
+    {"LDX indexed", {0xAE, 0x84}, NZV, RX},
+    {"STX direct", {0x9F, 0x10}, NZV, 0},
+    {"SUBB direct", {0xD0, 0x10}, ALL5, RB},
+    {"CMPB immediate", {0xC1, 0x00}, ALL5, 0},
+    {"SBCB extended", {0xF2, 0x30, 0x00}, ALL5, RB},
+    {"ADDD indexed", {0xE3, 0x84}, NZVC, RA | RB},
+    {"ANDB direct", {0xD4, 0x10}, NZV, RB},
+    {"BITB extended", {0xF5, 0x30, 0x00}, NZV, 0},
+    {"LDB immediate", {0xC6, 0x00}, NZV, RB},
+    {"STB indexed", {0xE7, 0x84}, NZV, 0},
+    {"EORB extended", {0xF8, 0x30, 0x00}, NZV, RB},
+    {"ADCB immediate", {0xC9, 0x00}, ALL5, RB},
+    {"ORB direct", {0xDA, 0x10}, NZV, RB},
+    {"ADDB indexed", {0xEB, 0x84}, ALL5, RB},
+    {"LDD direct", {0xDC, 0x10}, NZV, RA | RB},
+    {"STD extended", {0xFD, 0x30, 0x00}, NZV, 0},
+    {"LDU indexed", {0xEE, 0x84}, NZV, RU},
+    {"STU direct", {0xDF, 0x10}, NZV, 0},
+    {"LBRN", {0x10, 0x21, 0x00, 0x00}, 0, 0},
+    {"LBLT", {0x10, 0x2D, 0x00, 0x00}, 0, 0},
+    {"SWI2", {0x10, 0x3F}, E, RS | RPC},
+    {"CMPD indexed", {0x10, 0xA3, 0x84}, NZVC, 0},
+    {"CMPY extended", {0x10, 0xBC, 0x30, 0x00}, NZVC, 0},
+    {"LDY direct", {0x10, 0x9E, 0x10}, NZV, RY},
+    {"STY indexed", {0x10, 0xAF, 0x84}, NZV, 0},
+    {"LDS extended", {0x10, 0xFE, 0x30, 0x00}, NZV, RS},
+    {"STS direct", {0x10, 0xDF, 0x10}, NZV, 0},
+    {"SWI3", {0x11, 0x3F}, E, RS | RPC},
+    {"CMPU direct", {0x11, 0x93, 0x10}, NZVC, 0},
+    {"CMPS immediate", {0x11, 0x8C, 0x00, 0x00}, NZVC, 0},
 };
+
+std::string changed_registers(const CpuState &before, const CpuState &after, uint16_t next_pc, uint8_t allowed) {
+    const struct {
+        uint8_t mask;
+        const char *name;
+        bool changed;
+    } regs[] = {{RA, "A", before.a != after.a},   {RB, "B", before.b != after.b},
+                {RX, "X", before.x != after.x},   {RY, "Y", before.y != after.y},
+                {RU, "U", before.u != after.u},   {RS, "S", before.s != after.s},
+                {RDP, "DP", before.dp != after.dp}, {RPC, "PC", after.pc != next_pc}};
+    std::string stray;
+    for (const auto &r : regs)
+        if (r.changed && !(allowed & r.mask)) stray += std::string(stray.empty() ? "" : " ") + r.name;
+    return stray;
+}
 
 // Each row runs over operands and accumulators that reach every flag outcome, once
 // with CC all clear and once all set.
-TEST(Review, InstructionsChangeOnlyTheirOwnFlags) {
+TEST(Review, InstructionsChangeOnlyTheirOwnFlagsAndRegisters) {
     const uint8_t values[] = {0x00, 0x01, 0x08, 0x0F, 0x7F, 0x80, 0x81, 0xF0, 0xFF};
-    for (const FlagCase &c : kFlags) {
+    for (const OwnCase &c : kOwn) {
         for (uint8_t cc_in : {uint8_t(0x00), uint8_t(0xFF)}) {
             for (uint8_t acc : values) {
                 for (uint8_t m : values) {
@@ -442,14 +462,143 @@ TEST(Review, InstructionsChangeOnlyTheirOwnFlags) {
                         test_memory[at] = m;
                         test_memory[uint16_t(at + 1)] = uint8_t(m ^ 0x0F);
                     }
+                    CpuState before = cpu;
                     cpu_step(0, 0);
-                    uint8_t stray = uint8_t((cpu.cc ^ cc_in) & ~c.writes);
+                    uint8_t stray = uint8_t((cpu.cc ^ cc_in) & ~c.flags);
                     ASSERT_EQ(0, int(stray)) << c.what << " with CC=" << int(cc_in) << " A=" << int(acc)
                                              << " M=" << int(m) << ": CC came out " << int(cpu.cc);
+                    ASSERT_EQ("", changed_registers(before, cpu, uint16_t(START + c.program.size()), c.regs))
+                        << c.what << " with CC=" << int(cc_in) << " A=" << int(acc) << " M=" << int(m)
+                        << ": registers it must leave alone changed";
                 }
             }
         }
     }
+}
+
+// ---- Data accesses of every instruction -------------------------------------------
+
+struct AccessRow {
+    const char *what;
+    uint8_t prefix;  // 0, or the page prefix 0x10 or 0x11
+    std::vector<uint8_t> opcodes;
+    std::vector<uint8_t> operand;  // the bytes after the opcode
+    int reads, writes;             // outside the instruction stream
+};
+
+const std::vector<uint8_t> DIR = {0x10}, IDX = {0x84}, EXT = {0x30, 0x00}, IMM8 = {0x00}, IMM16 = {0x00, 0x00},
+                           INH = {};
+
+// Apart from the instruction stream: a read-modify-write reads once and writes once
+// at its address, TST only reads, CLR only writes, a load or an operation reads its
+// operand (two bytes for a word), a store writes it, immediate forms touch nothing
+// else; calls push two bytes, returns and pulls read what they take back. Every
+// extra or missing access would reach the VIA's registers when they are the target.
+const AccessRow kAccessRows[] = {
+    {"unary read-modify-write, direct", 0, {0x00, 0x03, 0x04, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0C}, DIR, 1, 1},
+    {"unary read-modify-write, indexed", 0, {0x60, 0x63, 0x64, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6C}, IDX, 1, 1},
+    {"unary read-modify-write, extended", 0, {0x70, 0x73, 0x74, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7C}, EXT, 1, 1},
+    {"TST direct", 0, {0x0D}, DIR, 1, 0},
+    {"TST indexed", 0, {0x6D}, IDX, 1, 0},
+    {"TST extended", 0, {0x7D}, EXT, 1, 0},
+    {"CLR direct", 0, {0x0F}, DIR, 0, 1},
+    {"CLR indexed", 0, {0x6F}, IDX, 0, 1},
+    {"CLR extended", 0, {0x7F}, EXT, 0, 1},
+    {"JMP direct", 0, {0x0E}, DIR, 0, 0},
+    {"JMP indexed", 0, {0x6E}, IDX, 0, 0},
+    {"JMP extended", 0, {0x7E}, EXT, 0, 0},
+    {"unary on A", 0, {0x40, 0x43, 0x44, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4C, 0x4D, 0x4F}, INH, 0, 0},
+    {"unary on B", 0, {0x50, 0x53, 0x54, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5C, 0x5D, 0x5F}, INH, 0, 0},
+    {"NOP, SYNC, DAA, SEX, ABX, MUL", 0, {0x12, 0x13, 0x19, 0x1D, 0x3A, 0x3D}, INH, 0, 0},
+    {"ORCC, ANDCC, EXG, TFR", 0, {0x1A, 0x1C, 0x1E, 0x1F}, IMM8, 0, 0},
+    {"LBRA", 0, {0x16}, IMM16, 0, 0},
+    {"LBSR", 0, {0x17}, IMM16, 0, 2},
+    {"short branches", 0, {0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D,
+                           0x2E, 0x2F}, IMM8, 0, 0},
+    {"LEAX, LEAY, LEAS, LEAU", 0, {0x30, 0x31, 0x32, 0x33}, IDX, 0, 0},
+    {"PSHS, PSHU of everything", 0, {0x34, 0x36}, {0xFF}, 0, 12},
+    {"PULS, PULU of everything", 0, {0x35, 0x37}, {0xFF}, 12, 0},
+    {"RTS", 0, {0x39}, INH, 2, 0},
+    {"RTI of a CC without E", 0, {0x3B}, INH, 3, 0},
+    {"CWAI", 0, {0x3C}, {0xFF}, 0, 12},
+    {"SWI: the frame, then the vector", 0, {0x3F}, INH, 2, 12},
+    {"A-side operations, immediate", 0, {0x80, 0x81, 0x82, 0x84, 0x85, 0x86, 0x88, 0x89, 0x8A, 0x8B}, IMM8, 0, 0},
+    {"A-side operations, direct", 0, {0x90, 0x91, 0x92, 0x94, 0x95, 0x96, 0x98, 0x99, 0x9A, 0x9B}, DIR, 1, 0},
+    {"A-side operations, indexed", 0, {0xA0, 0xA1, 0xA2, 0xA4, 0xA5, 0xA6, 0xA8, 0xA9, 0xAA, 0xAB}, IDX, 1, 0},
+    {"A-side operations, extended", 0, {0xB0, 0xB1, 0xB2, 0xB4, 0xB5, 0xB6, 0xB8, 0xB9, 0xBA, 0xBB}, EXT, 1, 0},
+    {"B-side operations, immediate", 0, {0xC0, 0xC1, 0xC2, 0xC4, 0xC5, 0xC6, 0xC8, 0xC9, 0xCA, 0xCB}, IMM8, 0, 0},
+    {"B-side operations, direct", 0, {0xD0, 0xD1, 0xD2, 0xD4, 0xD5, 0xD6, 0xD8, 0xD9, 0xDA, 0xDB}, DIR, 1, 0},
+    {"B-side operations, indexed", 0, {0xE0, 0xE1, 0xE2, 0xE4, 0xE5, 0xE6, 0xE8, 0xE9, 0xEA, 0xEB}, IDX, 1, 0},
+    {"B-side operations, extended", 0, {0xF0, 0xF1, 0xF2, 0xF4, 0xF5, 0xF6, 0xF8, 0xF9, 0xFA, 0xFB}, EXT, 1, 0},
+    {"SUBD, CMPX, LDX, ADDD, LDD, LDU immediate", 0, {0x83, 0x8C, 0x8E, 0xC3, 0xCC, 0xCE}, IMM16, 0, 0},
+    {"SUBD, CMPX, LDX, ADDD, LDD, LDU direct", 0, {0x93, 0x9C, 0x9E, 0xD3, 0xDC, 0xDE}, DIR, 2, 0},
+    {"SUBD, CMPX, LDX, ADDD, LDD, LDU indexed", 0, {0xA3, 0xAC, 0xAE, 0xE3, 0xEC, 0xEE}, IDX, 2, 0},
+    {"SUBD, CMPX, LDX, ADDD, LDD, LDU extended", 0, {0xB3, 0xBC, 0xBE, 0xF3, 0xFC, 0xFE}, EXT, 2, 0},
+    {"STA, STB direct", 0, {0x97, 0xD7}, DIR, 0, 1},
+    {"STA, STB indexed", 0, {0xA7, 0xE7}, IDX, 0, 1},
+    {"STA, STB extended", 0, {0xB7, 0xF7}, EXT, 0, 1},
+    {"STX, STD, STU direct", 0, {0x9F, 0xDD, 0xDF}, DIR, 0, 2},
+    {"STX, STD, STU indexed", 0, {0xAF, 0xED, 0xEF}, IDX, 0, 2},
+    {"STX, STD, STU extended", 0, {0xBF, 0xFD, 0xFF}, EXT, 0, 2},
+    {"BSR", 0, {0x8D}, IMM8, 0, 2},
+    {"JSR direct", 0, {0x9D}, DIR, 0, 2},
+    {"JSR indexed", 0, {0xAD}, IDX, 0, 2},
+    {"JSR extended", 0, {0xBD}, EXT, 0, 2},
+    {"long branches", 0x10, {0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D,
+                             0x2E, 0x2F}, IMM16, 0, 0},
+    {"SWI2", 0x10, {0x3F}, INH, 2, 12},
+    {"CMPD, CMPY, LDY, LDS immediate", 0x10, {0x83, 0x8C, 0x8E, 0xCE}, IMM16, 0, 0},
+    {"CMPD, CMPY, LDY, LDS direct", 0x10, {0x93, 0x9C, 0x9E, 0xDE}, DIR, 2, 0},
+    {"CMPD, CMPY, LDY, LDS indexed", 0x10, {0xA3, 0xAC, 0xAE, 0xEE}, IDX, 2, 0},
+    {"CMPD, CMPY, LDY, LDS extended", 0x10, {0xB3, 0xBC, 0xBE, 0xFE}, EXT, 2, 0},
+    {"STY, STS direct", 0x10, {0x9F, 0xDF}, DIR, 0, 2},
+    {"STY, STS indexed", 0x10, {0xAF, 0xEF}, IDX, 0, 2},
+    {"STY, STS extended", 0x10, {0xBF, 0xFF}, EXT, 0, 2},
+    {"SWI3", 0x11, {0x3F}, INH, 2, 12},
+    {"CMPU, CMPS immediate", 0x11, {0x83, 0x8C}, IMM16, 0, 0},
+    {"CMPU, CMPS direct", 0x11, {0x93, 0x9C}, DIR, 2, 0},
+    {"CMPU, CMPS indexed", 0x11, {0xA3, 0xAC}, IDX, 2, 0},
+    {"CMPU, CMPS extended", 0x11, {0xB3, 0xBC}, EXT, 2, 0},
+};
+
+TEST(Review, EveryInstructionMakesItsDataAccessesOnly) {
+    int per_page[3] = {0, 0, 0};
+    std::vector<bool> seen(3 * 256);
+    for (const AccessRow &row : kAccessRows) {
+        for (uint8_t opcode : row.opcodes) {
+            char what[96];
+            const char *page_prefix = row.prefix == 0x10 ? "10 " : row.prefix == 0x11 ? "11 " : "";
+            std::snprintf(what, sizeof what, "%s (%s%02X)", row.what, page_prefix, unsigned(opcode));
+            int page = row.prefix == 0x10 ? 1 : row.prefix == 0x11 ? 2 : 0;
+            EXPECT_FALSE(seen[page * 256 + opcode]) << what << ": listed twice";
+            seen[page * 256 + opcode] = true;
+            per_page[page]++;
+
+            install_machine(0x00);
+            std::vector<uint8_t> program;
+            if (row.prefix) program.push_back(row.prefix);
+            program.push_back(opcode);
+            program.insert(program.end(), row.operand.begin(), row.operand.end());
+            load(START, program);
+            CaptureStdout();
+            cpu_step(0, 0);
+            std::string out = GetCapturedStdout();
+
+            int reads = 0, writes = 0;
+            std::vector<BusAccess> data;
+            for (const BusAccess &a : test_accesses) {
+                if (a.address >= START && a.address < START + program.size() && !a.write) continue;
+                data.push_back(a);
+                (a.write ? writes : reads)++;
+            }
+            EXPECT_EQ(row.reads, reads) << what << ": data reads in " << test_trace(data);
+            EXPECT_EQ(row.writes, writes) << what << ": writes in " << test_trace(data);
+            EXPECT_EQ("", out) << what;
+        }
+    }
+    EXPECT_EQ(221, per_page[0]) << "page-0 instructions listed";
+    EXPECT_EQ(39, per_page[1]) << "page-1 instructions listed";
+    EXPECT_EQ(9, per_page[2]) << "page-2 instructions listed";
 }
 
 // ---- Decimal addition ----------------------------------------------------------
