@@ -27,6 +27,17 @@ Vec_IRQ_Vector   EQU   $CBF8
 Vec_SWI_Vector   EQU   $CBFB
 Vec_Cold_Flag    EQU   $CBFE      ; COLD_FLAG once the ROM has set the RAM up
 
+; Draw family: buttons, joysticks, list counts, zero reference, line pattern.
+Vec_Prev_Btns    EQU   $C810      ; buttons at the last read, kept where the mask asks
+Vec_Buttons      EQU   $C811      ; buttons reported by the last read: presses or levels
+Vec_Button_1_1   EQU   $C812      ; one byte per button, its bit or 0: $C812-$C819
+Vec_Joy_Resltn   EQU   $C81A      ; analog joystick: the last trial bit, 0 for all eight
+Vec_Joy_2_X      EQU   $C81D
+Vec_Joy_2_Y      EQU   $C81E
+Vec_Misc_Count   EQU   $C823      ; lines still to draw after the current one
+Vec_0Ref_Enable  EQU   $C824      ; non-zero: Check0Ref resets the zero reference
+Vec_Pattern      EQU   $C829      ; shift register pattern of patterned lines
+
 COLD_FLAG        EQU   $7321
 ; Start-up: the defaults every start leaves for a cartridge.
 DEFAULT_FREQ_TABLE EQU $FC8D      ; the note table of the music routines
