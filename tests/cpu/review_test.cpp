@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bus_fixture.h"
@@ -44,6 +45,8 @@ void install_machine(uint8_t cc) {
     for (uint16_t handler : {SWI3_HANDLER, SWI2_HANDLER, FIRQ_HANDLER, IRQ_HANDLER, SWI_HANDLER})
         test_memory[handler] = NOP;
 }
+
+using Memory = std::vector<std::pair<uint16_t, uint8_t>>;
 
 void load(uint16_t address, const std::vector<uint8_t> &bytes) {
     for (uint8_t b : bytes) test_memory[address++] = b;
@@ -296,6 +299,60 @@ TEST(Review, UndefinedPostByteAddressIsUsedByTheInstruction) {
         if (row.program[0] == 0xA6) {
             EXPECT_EQ(int(row.before), int(cpu.a)) << row.what << ": A";
         }
+    }
+}
+
+// ---- A register that is both the index and the operand ---------------------------
+
+struct SteppedCase {
+    const char *what;
+    std::vector<uint8_t> program;
+    uint16_t x, y, u, s;                            // before
+    Memory memory;                                  // before
+    uint16_t x_after, y_after, u_after, s_after, pc_after;
+    Memory expect;                                  // after
+    int z;                                          // Z after
+};
+
+// The effective address is formed first, stepping its register; the instruction
+// then stores, compares or stacks with the register as the mode left it.
+const SteppedCase kStepped[] = {
+    {"STX ,X++ stores the stepped X", {0xAF, 0x81}, 0x2000, 0, 0, STACK, {},
+     0x2002, 0, 0, STACK, START + 2, {{0x2000, 0x20}, {0x2001, 0x02}}, 0},
+    {"STU ,--U stores the stepped U", {0xEF, 0xC3}, 0, 0, 0x2000, STACK, {},
+     0, 0, 0x1FFE, STACK, START + 2, {{0x1FFE, 0x1F}, {0x1FFF, 0xFE}}, 0},
+    {"STY ,-Y stores the stepped Y", {0x10, 0xAF, 0xA2}, 0, 0x2000, 0, STACK, {},
+     0, 0x1FFF, 0, STACK, START + 3, {{0x1FFF, 0x1F}, {0x2000, 0xFF}}, 0},
+    {"STS ,S+ stores the stepped S", {0x10, 0xEF, 0xE0}, 0, 0, 0, 0x2000, {},
+     0, 0, 0, 0x2001, START + 3, {{0x2000, 0x20}, {0x2001, 0x01}}, 0},
+    {"CMPS ,S++ compares the stepped S", {0x11, 0xAC, 0xE1}, 0, 0, 0, 0x2000, {{0x2000, 0x20}, {0x2001, 0x02}},
+     0, 0, 0, 0x2002, START + 3, {}, 1},
+    {"CMPU ,--U compares the stepped U", {0x11, 0xA3, 0xC3}, 0, 0, 0x2000, STACK, {{0x1FFE, 0x1F}, {0x1FFF, 0xFE}},
+     0, 0, 0x1FFE, STACK, START + 3, {}, 1},
+    {"JSR ,S++ pushes below the stepped S", {0xAD, 0xE1}, 0, 0, 0, 0x2000, {},
+     0, 0, 0, 0x2000, 0x2000, {{0x2000, 0x10}, {0x2001, 0x02}}, 0},
+    {"LDS ,S++ loads over the stepped S", {0x10, 0xEE, 0xE1}, 0, 0, 0, 0x2000, {{0x2000, 0x12}, {0x2001, 0x34}},
+     0, 0, 0, 0x1234, START + 3, {}, 0},
+};
+
+TEST(Review, RegisterSteppedByItsModeIsUsedAsTheModeLeftIt) {
+    for (const SteppedCase &c : kStepped) {
+        install_machine(0x00);
+        cpu.x = c.x;
+        cpu.y = c.y;
+        cpu.u = c.u;
+        cpu.s = c.s;
+        load(START, c.program);
+        for (auto [address, value] : c.memory) test_memory[address] = value;
+        cpu_step(0, 0);
+        EXPECT_EQ(c.x_after, cpu.x) << c.what << ": X";
+        EXPECT_EQ(c.y_after, cpu.y) << c.what << ": Y";
+        EXPECT_EQ(c.u_after, cpu.u) << c.what << ": U";
+        EXPECT_EQ(c.s_after, cpu.s) << c.what << ": S";
+        EXPECT_EQ(c.pc_after, cpu.pc) << c.what << ": PC";
+        EXPECT_EQ(c.z, cc_get(Z)) << c.what << ": Z";
+        for (auto [address, value] : c.expect)
+            EXPECT_EQ(int(value), int(test_memory[address])) << c.what << ": memory at " << std::hex << address;
     }
 }
 
