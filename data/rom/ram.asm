@@ -27,6 +27,28 @@ Vec_IRQ_Vector   EQU   $CBF8
 Vec_SWI_Vector   EQU   $CBFB
 Vec_Cold_Flag    EQU   $CBFE      ; COLD_FLAG once the ROM has set the RAM up
 
+; The sound family: the music player's and the explosion's state. The two share
+; bytes, as cartridges expect: a tune and an explosion do not play at once.
+Vec_ADSR_Table   EQU   $C84F      ; the tune's envelope: 32 amplitude nibbles
+Vec_Twang_Table  EQU   $C851      ; the tune's pitch offsets: 8 signed bytes
+Vec_Music_Ptr    EQU   $C853      ; the tune's next step
+Vec_Expl_ChanA   EQU   $C853      ; explosion: tone period / 16
+Vec_Expl_Chans   EQU   $C854      ; explosion: the channels it sounds on, bits 0-2
+Vec_Music_Chan   EQU   $C855      ; channel of the note being read, 0-2
+Vec_Music_Flag   EQU   $C856      ; 1 starts a tune, $80 while it plays, 0 once over
+Vec_Duration     EQU   $C857      ; frames left of the step playing
+Vec_Music_Twang  EQU   $C858      ; place in the pitch offsets, 0-7
+Vec_Expl_1       EQU   $C858      ; explosion: its four bytes as the caller gave them
+Vec_Expl_2       EQU   $C859
+Vec_Expl_3       EQU   $C85A
+Vec_Expl_4       EQU   $C85B
+Vec_Expl_Chan    EQU   $C85C      ; explosion: amplitude, 15 fading to 0
+Vec_Expl_ChanB   EQU   $C85D      ; explosion: noise period
+Vec_ADSR_Timers  EQU   $C85E      ; frames into each channel's envelope, $FF: no note
+Vec_Music_Freq   EQU   $C861      ; each channel's period before its pitch offset
+Vec_Expl_Flag    EQU   $C867      ; bit 7 starts an explosion; 1 while it sounds, 0 over
+Vec_Expl_Timer   EQU   $C877      ; frames left of the explosion's step
+
 ; Draw family: buttons, joysticks, list counts, zero reference, line pattern.
 Vec_Prev_Btns    EQU   $C810      ; buttons at the last read, kept where the mask asks
 Vec_Buttons      EQU   $C811      ; buttons reported by the last read: presses or levels
