@@ -9,6 +9,8 @@
 
 #include "host/host.h"
 
+constexpr int32_t VIDEO_MAX_SIDE = 16384;
+
 void video_init(const Options &opts) {
     host_sdl_started = true;
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -28,6 +30,12 @@ void video_init(const Options &opts) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    // SDL refuses a side above 16,384 pixels with "Window is too large.", but near 2^31
+    // its own size arithmetic overflows first and it crashes: refuse those the same way.
+    if (opts.window_width > VIDEO_MAX_SIDE || opts.window_height > VIDEO_MAX_SIDE) {
+        std::fprintf(stderr, "Video mode set failed: %s\n", "Window is too large.");
+        host_quit(1);
+    }
     if (!SDL_SetVideoMode(opts.window_width, opts.window_height, bpp, SDL_OPENGL)) {
         std::fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
         host_quit(1);
