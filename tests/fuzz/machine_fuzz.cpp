@@ -1,11 +1,17 @@
 // A cartridge image of up to 32 KB, run for two emulated seconds on the built-in
 // system ROM. After every step the frame counter is back in its range; at every
 // frame boundary the display list holds at most its capacity, all of it on screen.
+//
+// The ROM's own start-up and title screen last about three seconds before it jumps
+// into a cartridge, so the image then runs two more seconds from its first byte, the
+// ROM still mapped: the image's bytes reach the processor as code, not only as a
+// header for the ROM to read.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "cpu/cpu.h"
 #include "data/builtin_rom.h"
 #include "machine/beam.h"
 #include "machine/memory.h"
@@ -33,6 +39,15 @@ void check_frame() {
     frames++;
 }
 
+// One step per call, so that the counter is seen after each one.
+void run_two_seconds() {
+    frames = 0;
+    while (frames < kFrames) {
+        machine_run(1);
+        if (frame_countdown < 0 || frame_countdown > FRAME_CYCLES) broken("frame_countdown out of range", frame_countdown);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -40,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::memcpy(system_rom, builtin_rom, SYSTEM_ROM_SIZE);
     std::memset(cartridge_rom, 0, sizeof cartridge_rom);
     if (size) std::memcpy(cartridge_rom, data, size);
-    machine_reset();
     machine_render_hook = check_frame;
-    frames = 0;
-    // One step per call, so that the counter is seen after each one.
-    while (frames < kFrames) {
-        machine_run(1);
-        if (frame_countdown < 0 || frame_countdown > FRAME_CYCLES) broken("frame_countdown out of range", frame_countdown);
-    }
+
+    machine_reset();
+    run_two_seconds();
+
+    machine_reset();
+    cpu.pc = 0x0000;
+    run_two_seconds();
     return 0;
 }

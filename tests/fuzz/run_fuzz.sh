@@ -22,7 +22,7 @@ rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n1)
 if [ -z "$runs" ]; then
   last=$(grep -E '^#[0-9]+: .*exec/s' "$log" | tail -n1)
   runs=$(echo "$last" | sed -n 's/^#\([0-9]*\):.*/\1/p')
-  rate=$(echo "$last" | sed -n 's/.*exec\/s \([0-9]*\).*/\1/p')
+  [ -n "$runs" ] && rate=$(( runs / seconds ))
 fi
 echo "$(basename "$target"): ${runs:-?} executions in ${seconds} s, ${rate:-?} per second, corpus $(ls "$work/corpus" | wc -l) inputs" \
   | tee "$work/summary"

@@ -1,6 +1,6 @@
-# Files a user may hand the real binary that it cannot use: each run ends with its
-# one message on standard error and status 1, and nothing else (no crash, no
-# sanitizer report).
+# Files and window sizes a user may hand the real binary that it cannot use: each run
+# ends with its one message on standard error and status 1, and nothing else (no
+# crash, no sanitizer report).
 bin=$1 src=$2
 source "$src/tests/e2e/lib.sh"
 e2e_init
@@ -25,6 +25,9 @@ It's larger that 32768 bytes.|$t/big.bin"
 It's smaller than 8192 bytes.|-b $t/empty.rom"
   "overlay PNG cut in half|1|Can't load overlay ($t/cut.png).|-o $t/cut.png"
   "overlay of random bytes named .png|1|Can't load overlay ($t/noise.png).|-o $t/noise.png"
+  "window one pixel wider than SDL allows|1|Video mode set failed: Window is too large.|-x 16385 -y 100"
+  "window of the largest width, height derived|1|Video mode set failed: Window is too large.|-x 2147483647"
+  "window of the largest width and height|1|Video mode set failed: Window is too large.|-x 2147483647 -y 2147483647"
 )
 
 for row in "${rows[@]}"; do
@@ -36,4 +39,4 @@ for row in "${rows[@]}"; do
   e2e_expect "$name: status" "$status" "$E2E_STATUS"
   e2e_expect "$name: standard error" "$message" "$(e2e_stderr)"
 done
-echo "bad files: ${#rows[@]} cases ok"
+echo "bad input: ${#rows[@]} cases ok"
