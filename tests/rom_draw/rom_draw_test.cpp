@@ -11,17 +11,20 @@
 
 extern const uint8_t draw_cart[2048];
 extern const uint8_t input_cart[2048];
+extern const uint8_t layers_cart[2048];
 
 namespace {
 
 // Where the test cartridges keep what they saw (tests/rom_draw/api.inc).
 constexpr uint16_t SLOTS = 0xC900;
-constexpr uint16_t STARTED = 0xCA82;
-constexpr uint16_t PICTURES = 0xCA83;
+constexpr uint16_t STARTED = 0xCB82;
+constexpr uint16_t PICTURES = 0xCB83;
 constexpr uint16_t MAGIC_Y = 0x1357, MAGIC_U = 0x2468;
 // input_cart.asm
 constexpr uint16_t MODE = 0xCA90, MASK = 0xCA91, PRESSES = 0xCA98, BUTTONS = 0xCAA0;
 constexpr uint16_t ANALOG = 0xCAB0, DIGITAL = 0xCAB4;
+// layers_cart.asm
+constexpr uint16_t SNAP_RAM = 0xCB00, SNAP_VIA = 0xCAF0, SNAP_YU = 0xCAF6;
 
 constexpr uint16_t VEC_JOY_RESLTN = 0xC81A;
 constexpr uint16_t VEC_MISC_COUNT = 0xC823;
@@ -87,14 +90,31 @@ TEST(RomDraw, EntryPointsAtTheirAddresses) {
     for (const Entry &e : entries) EXPECT_EQ(rom_symbol(e.name), e.address) << e.name;
 }
 
+// What a call must leave: Y and U always kept, the rest as listed (ANY: not checked).
+struct CallRow {
+    const char *call;
+    int slot, a, x, dp, pcr, t1_latch_lo, misc_count;
+};
+
+void check_calls(const std::vector<CallRow> &rows) {
+    for (const CallRow &r : rows) {
+        Slot s = slot(r.slot);
+        EXPECT_EQ(s.y, MAGIC_Y) << r.call << ": Y";
+        EXPECT_EQ(s.u, MAGIC_U) << r.call << ": U";
+        if (r.a != ANY) { EXPECT_EQ(s.a, r.a) << r.call << ": A"; }
+        if (r.x != ANY) { EXPECT_EQ(s.x, r.x) << r.call << ": X"; }
+        if (r.dp != ANY) { EXPECT_EQ(s.dp, r.dp) << r.call << ": DP"; }
+        if (r.pcr != ANY) { EXPECT_EQ(s.pcr, r.pcr) << r.call << ": PCR (ZERO)"; }
+        if (r.t1_latch_lo != ANY) { EXPECT_EQ(s.t1_latch_lo, r.t1_latch_lo) << r.call << ": scale"; }
+        if (r.misc_count != ANY) {
+            EXPECT_EQ(s.misc_count, r.misc_count) << r.call << ": Vec_Misc_Count";
+        }
+    }
+}
+
 TEST(RomDraw, RegistersEachCallLeaves) {
     start_cart(draw_cart);
-    // Every call keeps Y and U; the rest as listed (ANY: not checked).
-    struct Row {
-        const char *call;
-        int slot, a, x, dp, pcr, t1_latch_lo, misc_count;
-    };
-    const Row rows[] = {
+    check_calls({
         {"Wait_Recal called with DP $C8", 0, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
         {"DP_to_C8", 1, 0xC8, ANY, 0xC8, ANY, ANY, ANY},
         {"DP_to_D0", 2, 0xD0, ANY, 0xD0, ANY, ANY, ANY},
@@ -117,20 +137,7 @@ TEST(RomDraw, RegistersEachCallLeaves) {
         {"Draw_Line_d", 19, ANY, ANY, 0xD0, 0xCE, 0x30, 0},
         {"Draw_VLp_b takes the scale in B", 20, ANY, 0x0426, 0xD0, 0xCE, 0x20, ANY},
         {"Draw_VLp", 21, ANY, 0x0426, 0xD0, 0xCE, 0x20, ANY},
-    };
-    for (const Row &r : rows) {
-        Slot s = slot(r.slot);
-        EXPECT_EQ(s.y, MAGIC_Y) << r.call << ": Y";
-        EXPECT_EQ(s.u, MAGIC_U) << r.call << ": U";
-        if (r.a != ANY) { EXPECT_EQ(s.a, r.a) << r.call << ": A"; }
-        if (r.x != ANY) { EXPECT_EQ(s.x, r.x) << r.call << ": X"; }
-        EXPECT_EQ(s.dp, r.dp) << r.call << ": DP";
-        if (r.pcr != ANY) { EXPECT_EQ(s.pcr, r.pcr) << r.call << ": PCR (ZERO)"; }
-        if (r.t1_latch_lo != ANY) { EXPECT_EQ(s.t1_latch_lo, r.t1_latch_lo) << r.call << ": scale"; }
-        if (r.misc_count != ANY) {
-            EXPECT_EQ(s.misc_count, r.misc_count) << r.call << ": Vec_Misc_Count";
-        }
-    }
+    });
 }
 
 std::string show(const std::vector<Line> &lines) {
@@ -150,22 +157,70 @@ std::vector<Line> lines_of(const Frame &frame, uint8_t intensity, bool dots) {
     return out;
 }
 
+constexpr int32_t CX = BEAM_CENTRE_X, CY = BEAM_CENTRE_Y;
+
+struct Stroke {
+    int dy, dx;
+    bool lit;
+};
+// The lines one call draws: from where the beam starts, each stroke (dy, dx) times
+// the scale; dy up on the DAC is y down on the screen.
+struct LinesRow {
+    const char *what;
+    uint8_t intensity;
+    int32_t x, y;
+    int scale;
+    std::vector<Stroke> strokes;
+};
+
+// Each row's lines are exactly the lines of its intensity, and no line has an
+// intensity no row names: moves are dark.
+void check_lines(const Frame &frame, const std::vector<LinesRow> &rows) {
+    std::set<int> tagged;
+    for (const LinesRow &r : rows) {
+        tagged.insert(r.intensity);
+        std::vector<Line> want;
+        int32_t x = r.x, y = r.y;
+        for (const Stroke &s : r.strokes) {
+            int32_t nx = x + s.dx * r.scale, ny = y - s.dy * r.scale;
+            if (s.lit) want.push_back({x, y, nx, ny});
+            x = nx;
+            y = ny;
+        }
+        std::sort(want.begin(), want.end());
+        std::vector<Line> got = lines_of(frame, r.intensity, false);
+        EXPECT_EQ(got, want) << r.what << "\n  expected" << show(want) << "\n  got     " << show(got);
+    }
+    for (const Vector &v : frame) {
+        if (v.x0 == v.x1 && v.y0 == v.y1) continue;
+        EXPECT_TRUE(tagged.count(v.intensity)) << "a line nobody drew: (" << v.x0 << "," << v.y0 << ")-(" << v.x1
+                                               << "," << v.y1 << ") intensity " << int(v.intensity);
+    }
+}
+
+struct DotsRow {
+    const char *what;
+    uint8_t intensity;
+    std::vector<std::pair<int32_t, int32_t>> dots;
+};
+
+// Each row's dots are exactly the dots of its intensity, with no line beside them.
+void check_dots(const Frame &frame, const std::vector<DotsRow> &rows) {
+    for (const DotsRow &r : rows) {
+        std::vector<Line> want;
+        for (auto [x, y] : r.dots) want.push_back({x, y, x, y});
+        std::sort(want.begin(), want.end());
+        std::vector<Line> got = lines_of(frame, r.intensity, true);
+        EXPECT_EQ(got, want) << r.what << "\n  expected" << show(want) << "\n  got     " << show(got);
+        EXPECT_TRUE(lines_of(frame, r.intensity, false).empty()) << r.what << ": a move was drawn";
+    }
+}
+
+const std::vector<Stroke> kGap = {{10, 0, true}, {0, 10, false}, {-10, 0, true}};
+
 TEST(RomDraw, ListsDrawTheirLines) {
     start_cart(draw_cart);
-    const Frame &frame = rom_frames.back();
-    struct Stroke {
-        int dy, dx;
-        bool lit;
-    };
-    struct Row {
-        const char *what;
-        uint8_t intensity;
-        int32_t x, y;  // where the beam starts
-        int scale;
-        std::vector<Stroke> strokes;
-    };
-    constexpr int32_t CX = BEAM_CENTRE_X, CY = BEAM_CENTRE_Y;
-    const std::vector<Row> rows = {
+    check_lines(rom_frames.back(), {
         {"Intensity_1F: a row of its own", 0x1F, CX - 100 * 32, CY - 80 * 32, 32, {{0, 50, true}}},
         {"Intensity_3F", 0x3F, CX - 100 * 32, CY - 60 * 32, 32, {{0, 50, true}}},
         {"Intensity_5F", 0x5F, CX - 100 * 32, CY - 40 * 32, 32, {{0, 50, true}}},
@@ -180,61 +235,133 @@ TEST(RomDraw, ListsDrawTheirLines) {
         {"Mov_Draw_VL_ab: a move and count lines", 0x43, CX, CY, 0x28,
          {{30, -70, false}, {10, 20, true}, {-10, 20, true}}},
         {"Draw_Line_d with Vec_Misc_Count 0", 0x44, CX + 60 * 48, CY + 56 * 48, 48, {{16, -16, true}}},
-        {"Draw_VLp_b: pattern $00 moves dark", 0x45, CX - 80 * 48, CY + 80 * 48, 0x20,
-         {{10, 0, true}, {0, 10, false}, {-10, 0, true}}},
-        {"Draw_VLp at the scale in the latch", 0x46, CX + 80 * 32, CY + 80 * 32, 0x20,
-         {{10, 0, true}, {0, 10, false}, {-10, 0, true}}},
-    };
-    std::set<int> tagged;
-    for (const Row &r : rows) {
-        tagged.insert(r.intensity);
-        std::vector<Line> want;
-        int32_t x = r.x, y = r.y;
-        for (const Stroke &s : r.strokes) {
-            int32_t nx = x + s.dx * r.scale, ny = y - s.dy * r.scale;
-            if (s.lit) want.push_back({x, y, nx, ny});
-            x = nx;
-            y = ny;
-        }
-        std::sort(want.begin(), want.end());
-        std::vector<Line> got = lines_of(frame, r.intensity, false);
-        EXPECT_EQ(got, want) << r.what << "\n  expected" << show(want) << "\n  got     " << show(got);
-    }
-    // Moves are dark: no line of any other brightness, none from the centre.
-    for (const Vector &v : frame) {
-        if (v.x0 == v.x1 && v.y0 == v.y1) continue;
-        EXPECT_TRUE(tagged.count(v.intensity)) << "a line nobody drew: (" << v.x0 << "," << v.y0 << ")-(" << v.x1
-                                               << "," << v.y1 << ") intensity " << int(v.intensity);
-    }
+        {"Draw_VLp_b: pattern $00 moves dark", 0x45, CX - 80 * 48, CY + 80 * 48, 0x20, kGap},
+        {"Draw_VLp at the scale in the latch", 0x46, CX + 80 * 32, CY + 80 * 32, 0x20, kGap},
+    });
 }
 
 TEST(RomDraw, DotsAndZeroing) {
     start_cart(draw_cart);
-    const Frame &frame = rom_frames.back();
-    constexpr int32_t CX = BEAM_CENTRE_X, CY = BEAM_CENTRE_Y;
+    // Scale $40: a unit of the DAC moves the beam 64 units a stroke. The zero
+    // reference sampled at $20 ($A0 on the DAC) takes 32 off the X rate and adds
+    // 32 to the Y rate.
+    check_dots(rom_frames.back(), {
+        {"Dot_here after Moveto_d (20, 30), then Dot_d (-10, 5)", 0x30,
+         {{CX + 30 * 64, CY - 20 * 64}, {CX + 35 * 64, CY - 10 * 64}}},
+        {"Dot_here right after Reset0Ref: the centre", 0x31, {{CX, CY}}},
+        {"Reset0Int leaves the zero reference alone", 0x32, {{CX + (10 - 32) * 64, CY - (10 - 32) * 64}}},
+        {"Reset0Ref puts the zero reference back", 0x33, {{CX + 10 * 64, CY - 10 * 64}}},
+    });
+}
+
+TEST(RomDraw, InitOsSetsTheDefaults) {
+    start_cart(layers_cart);
+    // $C800-$C87A cleared (the sound shadow is the sound routines' business), then
+    // the defaults; the VIA as the drawing code expects it.
     struct Row {
         const char *what;
-        uint8_t intensity;
-        std::vector<Line> dots;
+        uint16_t address;
+        uint8_t value;
     };
-    // Scale $40: a unit of the DAC moves the beam 64 units a stroke.
-    const std::vector<Row> rows = {
-        {"Dot_here after Moveto_d (20, 30), then Dot_d (-10, 5)", 0x30,
-         {{CX + 30 * 64, CY - 20 * 64, CX + 30 * 64, CY - 20 * 64},
-          {CX + 35 * 64, CY - 10 * 64, CX + 35 * 64, CY - 10 * 64}}},
-        {"Dot_here right after Reset0Ref: the centre", 0x31, {{CX, CY, CX, CY}}},
-        // The zero reference sampled at $20 ($A0 on the DAC) shifts both rates by 32.
-        {"Reset0Int leaves the zero reference alone", 0x32,
-         {{CX + (10 - 32) * 64, CY - (10 - 32) * 64, CX + (10 - 32) * 64, CY - (10 - 32) * 64}}},
-        {"Reset0Ref puts the zero reference back", 0x33, {{CX + 640, CY - 640, CX + 640, CY - 640}}},
+    std::vector<Row> rows = {
+        {"Vec_Rfrsh low byte", 0xC83D, 0x30}, {"Vec_Rfrsh high byte", 0xC83E, 0x75},
+        {"text height", 0xC82A, 0xF8},        {"text width", 0xC82B, 0x48},
+        {"pot 0 of pad 1", 0xC81F, 1},        {"pot 1 of pad 1", 0xC820, 3},
+        {"Vec_Dot_Dwell", 0xC828, 5},         {"Vec_Seed_Ptr high", 0xC87B, 0xC8},
+        {"Vec_Seed_Ptr low", 0xC87C, 0x7D},
     };
-    for (const Row &r : rows) {
-        std::vector<Line> want = r.dots;
-        std::sort(want.begin(), want.end());
-        std::vector<Line> got = lines_of(frame, r.intensity, true);
-        EXPECT_EQ(got, want) << r.what << "\n  expected" << show(want) << "\n  got     " << show(got);
-        EXPECT_TRUE(lines_of(frame, r.intensity, false).empty()) << r.what << ": a move was drawn";
-    }
+    std::set<uint16_t> named;
+    for (const Row &r : rows) named.insert(r.address);
+    for (uint16_t a = 0xC80F; a <= 0xC87A; a++)
+        if (!named.count(a)) rows.push_back({"cleared", a, 0});
+    for (const Row &r : rows)
+        EXPECT_EQ(ram_at(uint16_t(SNAP_RAM + (r.address - 0xC800))), r.value)
+            << r.what << " at $" << std::hex << r.address;
+    const Row via_rows[] = {
+        {"DDRB", 0, 0x9F}, {"DDRA", 1, 0xFF}, {"ACR", 2, 0x98}, {"PCR: ZERO held", 3, 0xCC}, {"scale", 4, 0x7F},
+    };
+    for (const Row &r : via_rows)
+        EXPECT_EQ(ram_at(uint16_t(SNAP_VIA + r.address)), r.value) << "Init_OS leaves " << r.what;
+    EXPECT_EQ(rom_ram_word(SNAP_YU), MAGIC_Y) << "Init_OS keeps Y";
+    EXPECT_EQ(rom_ram_word(SNAP_YU + 2), MAGIC_U) << "Init_OS keeps U";
+}
+
+TEST(RomDraw, OuterEntriesSetTheirRegisterAndRunOn) {
+    start_cart(layers_cart);
+    check_calls({
+        {"Moveto_ix_FF advances X", 0, ANY, 0x0502, 0xD0, 0xCE, 0xFF, ANY},
+        {"Moveto_ix_7F", 1, ANY, 0x0504, 0xD0, 0xCE, 0x7F, ANY},
+        {"Moveto_ix_b takes the scale in B", 2, ANY, 0x0506, 0xD0, 0xCE, 0x33, ANY},
+        {"Moveto_ix", 3, ANY, 0x0508, 0xD0, 0xCE, 0x10, ANY},
+        {"Moveto_x_7F leaves X", 4, ANY, 0x0508, 0xD0, 0xCE, 0x7F, ANY},
+        {"Moveto_d_7F", 5, ANY, ANY, 0xD0, 0xCE, 0x7F, ANY},
+        {"Dot_ix_b", 6, ANY, 0x050C, 0xD0, ANY, ANY, ANY},
+        {"Dot_ix", 7, ANY, 0x050E, 0xD0, ANY, ANY, ANY},
+        {"Dot_List", 8, ANY, 0x0514, 0xD0, ANY, ANY, 0},
+        {"Dot_List_Reset ends zeroed", 9, ANY, 0x051E, 0xD0, 0xCC, ANY, ANY},
+        {"Check0Ref disabled", 10, ANY, ANY, 0xD0, ANY, ANY, ANY},
+        {"Check0Ref enabled", 11, ANY, ANY, 0xD0, 0xCC, ANY, ANY},
+        {"Draw_VL_a", 12, ANY, 0x0526, 0xD0, 0xCE, 0x10, 0},
+        {"Draw_VL_b", 13, ANY, 0x0526, 0xD0, 0xCE, 0x18, 0},
+        {"Draw_VLcs", 14, ANY, 0x0530, 0xD0, 0xCE, 0x18, 0},
+        {"Draw_VL", 15, ANY, 0x0526, 0xD0, 0xCE, 0x10, 0},
+        {"Mov_Draw_VL_b", 16, ANY, 0x0536, 0xD0, 0xCE, 0x20, 0},
+        {"Mov_Draw_VLcs", 17, ANY, 0x053E, 0xD0, 0xCE, 0x24, 0},
+        {"Mov_Draw_VL_a", 18, ANY, 0x0536, 0xD0, 0xCE, 0x28, 0},
+        {"Mov_Draw_VL", 19, ANY, 0x0536, 0xD0, 0xCE, 0x2C, 0},
+        {"Mov_Draw_VL_d", 20, ANY, 0x0536, 0xD0, 0xCE, 0x30, 0},
+        {"Draw_VLp_FF", 21, ANY, 0x0548, 0xD0, 0xCE, 0xFF, ANY},
+        {"Draw_VLp_7F", 22, ANY, 0x0548, 0xD0, 0xCE, 0x7F, ANY},
+        {"Draw_VLp_scale", 23, ANY, 0x0553, 0xD0, 0xCE, 0x40, ANY},
+        {"Draw_Pat_VL_a", 24, ANY, 0x0526, 0xD0, 0xCE, ANY, 0},
+        {"Draw_Pat_VL", 25, ANY, 0x0526, 0xD0, 0xCE, ANY, 0},
+        {"Draw_Pat_VL_d", 26, ANY, 0x0526, 0xD0, 0xCE, ANY, 0},
+        {"Draw_VL_mode", 27, ANY, 0x0560, 0xD0, 0xCE, ANY, ANY},
+        {"Recalibrate", 28, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
+        {"Set_Refresh", 29, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
+    });
+    EXPECT_EQ(ram_at(0xC828), 7) << "Dot_ix_b stores the dwell";
+
+    const Frame &frame = rom_frames.back();
+    const std::vector<Stroke> square = {{0, 20, true}, {20, 0, true}, {0, -20, true}, {-20, 0, true}};
+    const std::vector<Stroke> hook = {{30, -70, false}, {10, 20, true}, {-10, 20, true}};
+    check_lines(frame, {
+        {"Draw_VL_a", 0x60, CX - 100 * 48, CY - 70 * 48, 0x10, square},
+        {"Draw_VL_b", 0x61, CX - 60 * 48, CY - 70 * 48, 0x18, square},
+        {"Draw_VLcs", 0x62, CX - 20 * 48, CY - 70 * 48, 0x18, square},
+        {"Draw_VL", 0x63, CX + 20 * 48, CY - 70 * 48, 0x10, square},
+        {"Mov_Draw_VL_b", 0x64, CX, CY, 0x20, hook},
+        {"Mov_Draw_VLcs", 0x65, CX, CY, 0x24, hook},
+        {"Mov_Draw_VL_a", 0x66, CX, CY, 0x28, hook},
+        {"Mov_Draw_VL", 0x67, CX, CY, 0x2C, hook},
+        {"Mov_Draw_VL_d", 0x68, CX, CY, 0x30, hook},
+        {"Draw_VLp_FF", 0x69, CX - 100 * 48, CY + 70 * 48, 0xFF, kGap},
+        {"Draw_VLp_7F", 0x6A, CX - 40 * 48, CY + 70 * 48, 0x7F, kGap},
+        {"Draw_VLp_scale", 0x6B, CX + 20 * 48, CY + 70 * 48, 0x40, kGap},
+        {"Draw_Pat_VL_a with pattern $FF", 0x6C, CX - 100 * 48, CY + 30 * 48, 0x30, square},
+        {"Draw_Pat_VL with pattern $00 draws nothing", 0x6D, 0, 0, 0, {}},
+        {"Draw_Pat_VL_d", 0x6E, CX - 20 * 48, CY + 30 * 48, 0x30, square},
+        {"Draw_VL_mode: 2 and 5 solid, 0 dark, $FF the pattern, 1 the end", 0x6F, CX + 40 * 48, CY + 30 * 48, 0x30,
+         {{10, 0, true}, {0, 10, false}, {-10, 0, true}, {0, -10, true}}},
+    });
+    EXPECT_TRUE(lines_of(frame, 0x6D, true).empty()) << "pattern $00 lit the beam";
+    check_dots(frame, {
+        {"Moveto_ix_FF", 0x50, {{CX - 20 * 255, CY - 10 * 255}}},
+        {"Moveto_ix_7F", 0x51, {{CX + 40 * 127, CY + 30 * 127}}},
+        {"Moveto_ix_b", 0x52, {{CX + 50 * 0x33, CY - 50 * 0x33}}},
+        {"Moveto_ix", 0x53, {{CX - 60 * 16, CY + 60 * 16}}},
+        {"Moveto_x_7F", 0x54, {{CX, CY - 70 * 127}}},
+        {"Moveto_d_7F", 0x55, {{CX, CY + 70 * 127}}},
+        {"Dot_ix_b", 0x56, {{CX + 20 * 32, CY - 20 * 32}}},
+        {"Dot_ix: relative to the dot before", 0x57, {{CX - 10 * 32, CY - 30 * 32}}},
+        {"Dot_List: count 2 is three dots", 0x58, {{CX, CY - 10 * 32}, {CX + 10 * 32, CY - 10 * 32}, {CX + 10 * 32, CY}}},
+        {"Dot_List_Reset: mode $FF a dot, mode 0 a move", 0x59,
+         {{CX + 10 * 32, CY - 20 * 32}, {CX - 10 * 32, CY - 40 * 32}}},
+        {"Check0Ref disabled keeps the zero reference", 0x5A, {{CX - 22 * 48, CY + 22 * 48}}},
+        {"Check0Ref enabled resets it", 0x5B, {{CX + 10 * 48, CY - 10 * 48}}},
+        {"Recalibrate leaves the pen at the centre", 0x70, {{CX, CY}}},
+        {"Set_Refresh too", 0x71, {{CX + 5 * 127, CY - 5 * 127}}},
+    });
 }
 
 TEST(RomDraw, WaitRecalPacesPicturesByVecRfrsh) {
