@@ -1,36 +1,35 @@
 ; The state every start sets up, for our own screens and for a cartridge alike.
 
-; RAM defaults, interrupt slots, the VIA, the sound chip silenced and the beam at the
-; centre. DP = $D0; A, B, X, U changed.
-os_init
-        BSR   ram_init
-        BSR   via_init
-        JSR   psg_silence
-        JMP   beam_zero
+ORB_POT_2_X      EQU   $05        ; port B routing pots 2 and 3, the second controller
+ORB_POT_2_Y      EQU   $07
 
-; The RAM defaults cartridges rely on, and the interrupt slots.
-ram_init
-        LDD   #RFRSH_CART
-        JSR   refresh_set
-        LDD   #$F848              ; text height -8, width 72
-        STD   Vec_Text_HW
-        LDA   #5
-        STA   Vec_Dot_Dwell
-        LDD   #$0103              ; both pots of both controllers
-        STD   Vec_Joy_Mux_1_X
-        LDD   #$0507
+; Init_OS with the defaults it leaves open: the second controller's pots, the note
+; table, a seed, the interrupt slots. Then the hardware as hw_init leaves it.
+; DP = $D0; A, B, X, U changed, Y kept.
+os_init
+        JSR   Init_OS_RAM
+        LDD   #ORB_POT_2_X<<8|ORB_POT_2_Y
         STD   Vec_Joy_Mux_2_X
         LDD   #DEFAULT_FREQ_TABLE
         STD   Vec_Freq_Table
-        LDD   #Vec_Random_Seed
-        STD   Vec_Seed_Ptr
         LDX   #Vec_Random_Seed    ; a seed of zeros would stay zero
         LDD   #SEED_DEFAULT>>8
         STD   ,X++
         LDA   #SEED_DEFAULT&$FF
         STA   ,X
+        BSR   slots_init
+; No interrupt enabled, the VIA set for drawing, the sound chip, its shadow and the
+; sound image silent, the beam at the centre with ZERO held. DP = $D0.
+hw_init
+        LDA   #IER_ALL_OFF        ; whatever a cartridge enabled
+        STA   <VIA_IER
+        JSR   Init_VIA
+        JSR   psg_silence
+        JMP   Reset0Ref
+
 ; SWI and NMI go to the trap; the other interrupts return at once until a cartridge
 ; puts its own handler in their slot.
+slots_init
         LDX   #Vec_SWI3_Vector
         LDD   #int_return
         BSR   ri_slot             ; SWI2 and SWI3
@@ -63,24 +62,4 @@ score_clear
 refresh_set
         STB   Vec_Rfrsh
         STA   Vec_Rfrsh+1
-        RTS
-
-; Every register of the VIA the way the drawing code expects it.
-via_init
-        LDA   #DDRB_OUT
-        STA   <VIA_DDRB
-        LDA   #DDRA_OUT
-        STA   <VIA_DDRA
-        LDA   #IER_ALL_OFF
-        STA   <VIA_IER
-        LDA   #ACR_DRAW
-        STA   <VIA_ACR
-        LDA   #PCR_ZERO
-        STA   <VIA_PCR
-        LDA   #ORB_HOLD
-        STA   <VIA_ORB
-        CLRA
-        STA   <VIA_SR             ; beam off
-        LDA   #$7F
-        STA   <VIA_T1CL           ; the scale cartridges find
         RTS

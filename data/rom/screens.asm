@@ -17,8 +17,8 @@ TITLE_LIT   EQU   $6F
 ; One picture per frame, for as long as the ROM has the console.
 screen_loop
         JSR   wait_frame
-        JSR   read_buttons
-        JSR   read_joystick
+        JSR   Read_Btns
+        JSR   Joy_Analog
         JSR   sound_frame
         LDA   rom_mode
         CMPA  #MODE_TITLE
@@ -43,14 +43,14 @@ sm_status
         JSR   draw_item
         JSR   draw_markers
         JSR   draw_cross
-        JMP   beam_zero
+        JMP   Reset0Ref
 
 ; The title lines of the cartridge's header for a few seconds, then the cartridge.
 screen_title
         LDX   #layout_logo
         JSR   draw_items
         JSR   draw_titles
-        JSR   beam_zero
+        JSR   Reset0Ref
         DEC   rom_timer
         BNE   st_done
         JMP   cart_run
@@ -68,13 +68,13 @@ dis_end
 
 ; X -> item {brightness, move scale, dy, dx, scale, kind, pointer}; X left past it.
 draw_item
-        JSR   beam_zero
+        JSR   Reset0Ref
         LDA   ,X
-        JSR   beam_intensity
+        JSR   Intensity_a
         LDA   1,X
         STA   <VIA_T1CL
         LDD   2,X
-        JSR   beam_move
+        JSR   Moveto_d
         LDA   4,X
         STA   <VIA_T1CL
         PSHS  X,U
@@ -86,7 +86,7 @@ draw_item
         JSR   print_str
         BRA   di_done
 di_list
-        JSR   draw_vlp
+        JSR   Draw_VLp
 di_done
         PULS  X,U
         LEAX  8,X
@@ -96,7 +96,7 @@ di_done
 draw_markers
         CLR   rom_marker
 dm_loop
-        JSR   beam_zero
+        JSR   Reset0Ref
         LDA   Vec_Btn_State
         LDB   rom_marker
 dm_shift
@@ -110,18 +110,18 @@ dm_test
         BCC   dm_lit
         LDA   #MARK_LIT
 dm_lit
-        JSR   beam_intensity
+        JSR   Intensity_a
         LDA   #100
         STA   <VIA_T1CL
         LDB   rom_marker
         ASLB
         LDX   #marker_places
         LDD   B,X
-        JSR   beam_move
+        JSR   Moveto_d
         LDA   #24
         STA   <VIA_T1CL
         LDX   #marker_box
-        JSR   draw_vlp
+        JSR   Draw_VLp
         LDA   #12
         STA   <VIA_T1CL
         LDB   rom_marker
@@ -137,23 +137,23 @@ dm_lit
 
 ; The cross inside the joystick field, displaced by the joystick's two values.
 draw_cross
-        JSR   beam_zero
+        JSR   Reset0Ref
         LDA   #CROSS_LIT
-        JSR   beam_intensity
+        JSR   Intensity_a
         LDA   #160
         STA   <VIA_T1CL
         LDA   #-84                ; the field's centre: 13,440 below the screen's
         CLRB
-        JSR   beam_move
+        JSR   Moveto_d
         LDA   #32
         STA   <VIA_T1CL
         LDA   Vec_Joy_1_Y
         LDB   Vec_Joy_1_X
-        JSR   beam_move
+        JSR   Moveto_d
         LDA   #14
         STA   <VIA_T1CL
         LDX   #cross_list
-        JMP   draw_vlp
+        JMP   Draw_VLp
 
 ; U -> the header's title lines {height, width, y, x, text, $80}... $00. (y, x) at
 ; scale 127 is the line's top left; the width sets the size. At most
@@ -168,13 +168,13 @@ draw_titles
 dt_line
         LDA   ,U
         BEQ   dt_end
-        JSR   beam_zero
+        JSR   Reset0Ref
         LDA   #TITLE_LIT
-        JSR   beam_intensity
+        JSR   Intensity_a
         LDA   #127
         STA   <VIA_T1CL
         LDD   2,U
-        JSR   beam_move
+        JSR   Moveto_d
         LDA   1,U
         BPL   dt_width
         NEGA
@@ -188,7 +188,7 @@ dt_scale
         STA   <VIA_T1CL
         LDA   #-96                ; down by a glyph's height
         CLRB
-        JSR   beam_move
+        JSR   Moveto_d
         LEAU  4,U
         JSR   print_str_left
         BRA   dt_line

@@ -14,25 +14,6 @@ psg_write
         STA   <VIA_ORB
         RTS
 
-; A = register; returns its value in A. Port A turns to input while the chip drives it.
-psg_read
-        STA   <VIA_ORA
-        LDA   #ORB_PSG_LATCH
-        STA   <VIA_ORB
-        LDA   #ORB_PSG_IDLE
-        STA   <VIA_ORB
-        CLRA
-        STA   <VIA_DDRA
-        LDA   #ORB_PSG_READ
-        STA   <VIA_ORB
-        LDA   <VIA_ORA_NH
-        PSHS  A
-        LDA   #ORB_PSG_IDLE
-        STA   <VIA_ORB
-        LDA   #DDRA_OUT
-        STA   <VIA_DDRA
-        PULS  A,PC
-
 ; Every register 0-13 to 0 and the mixer to all off, in the chip, its shadow and the
 ; sound image. A, B, X changed.
 psg_silence

@@ -15,7 +15,6 @@ rom_start
         INCLUDE "frame.asm"
         INCLUDE "text.asm"
         INCLUDE "sound.asm"
-        INCLUDE "controls.asm"
         INCLUDE "screens.asm"
         INCLUDE "cart.asm"
         INCLUDE "trap.asm"

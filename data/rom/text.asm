@@ -28,7 +28,39 @@ ps_glyph
         ASLB
         LDX   #font_index
         LDX   B,X
-        JSR   draw_vlp
+        JSR   font_strokes
         BRA   print_str_left
 ps_end
+        RTS
+
+; X -> a glyph's pattern list {pattern, dy, dx}... ended by a positive byte, the
+; format of Draw_VLp, drawn by a tighter loop: a title's text takes some 300
+; strokes, and the 45 cycles more that Draw_VLp spends on each (it rewrites the
+; pattern through the ramp, for dotted lines) would push a long title past its
+; frame. Scale from the T1 latch. Leaves X past the end, the beam off; A, B
+; changed, Y and U kept.
+font_strokes
+        LDA   #PCR_DRAW
+        STA   <VIA_PCR
+fs_next
+        LDA   ,X+
+        BGT   fs_end
+        STA   <VIA_SR
+        LDD   ,X++
+        STA   <VIA_ORA
+        LDA   #ORB_Y_SAMPLE
+        STA   <VIA_ORB
+        LDA   #ORB_HOLD
+        STA   <VIA_ORB
+        STB   <VIA_ORA
+        CLRA
+        STA   <VIA_T1CH
+        LDA   #IFR_T1
+fs_wait
+        BITA  <VIA_IFR
+        BEQ   fs_wait
+        BRA   fs_next
+fs_end
+        CLRA
+        STA   <VIA_SR
         RTS

@@ -19,9 +19,7 @@ trap_entry
         STA   ,X
         LDA   #$D0
         TFR   A,DP
-        JSR   via_init
-        JSR   psg_silence
-        JSR   beam_zero
+        JSR   hw_init
         LDD   #RFRSH_OWN
         JSR   refresh_set
         JSR   frame_start
@@ -29,7 +27,7 @@ trap_loop
         JSR   wait_frame
         LDX   #layout_trap
         JSR   draw_items
-        JSR   beam_zero
+        JSR   Reset0Ref
         BRA   trap_loop
 
 ; A = byte: its two hex digits at X, X advanced. A changed.

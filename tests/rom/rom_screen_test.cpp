@@ -151,14 +151,14 @@ struct JoyCase {
     int32_t dx, dy;  // the cross's offset from its centre, beam units
 };
 
-// A pot value v reads as v - 128 (the converter finds the largest value below it,
-// so 255 reads 127 and 0 reads -127), and one step moves the cross 32 units.
+// A pot value v reads as v - 128, the signed value cartridges get from Joy_Analog
+// (255 reads 127, 0 reads -128), and one step moves the cross 32 units.
 const JoyCase kJoy[] = {
     {"centred", 128, 128, 0, 0},
     {"right", 255, 128, 127 * 32, 0},
-    {"left", 0, 128, -127 * 32, 0},
+    {"left", 0, 128, -128 * 32, 0},
     {"up", 128, 255, 0, -127 * 32},
-    {"down", 128, 0, 0, 127 * 32},
+    {"down", 128, 0, 0, 128 * 32},
     {"half right and down", 192, 64, 64 * 32, 64 * 32},
 };
 
