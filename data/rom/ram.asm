@@ -60,6 +60,11 @@ Vec_Misc_Count   EQU   $C823      ; lines still to draw after the current one
 Vec_0Ref_Enable  EQU   $C824      ; non-zero: Check0Ref resets the zero reference
 Vec_Pattern      EQU   $C829      ; shift register pattern of patterned lines
 
+; Text family: the size of the raster text and the text being printed.
+Vec_Text_Height  EQU   $C82A      ; signed: the step from one raster line to the next, <0 down
+Vec_Text_Width   EQU   $C82B      ; the beam's speed along a raster line
+Vec_Str_Ptr      EQU   $C82C      ; the text being printed (word)
+
 COLD_FLAG        EQU   $7321
 ; Start-up: the defaults every start leaves for a cartridge.
 DEFAULT_FREQ_TABLE EQU $FC8D      ; the note table of the music routines
@@ -89,6 +94,8 @@ rom_titles       EQU   $C88A      ; its first title line (word)
 rom_timer        EQU   $C88C      ; frames left on the title screen
 rom_jingle_ptr   EQU   $C88D      ; next step of the start-up jingle, 0 once over (word)
 rom_jingle_left  EQU   $C88F      ; frames left in the step playing
+rom_joy_bit      EQU   $C890      ; joystick conversion: bit being tried
+rom_joy_val      EQU   $C891      ; and the value found so far
 rom_count        EQU   $C892      ; loop counter of the header check and the markers
 rom_marker       EQU   $C893      ; marker being drawn, 0-3
 rom_text_left    EQU   $C894      ; characters a text may still draw
