@@ -94,8 +94,6 @@ rom_titles       EQU   $C88A      ; its first title line (word)
 rom_timer        EQU   $C88C      ; frames left on the title screen
 rom_jingle_ptr   EQU   $C88D      ; next step of the start-up jingle, 0 once over (word)
 rom_jingle_left  EQU   $C88F      ; frames left in the step playing
-rom_joy_bit      EQU   $C890      ; joystick conversion: bit being tried
-rom_joy_val      EQU   $C891      ; and the value found so far
 rom_count        EQU   $C892      ; loop counter of the header check and the markers
 rom_marker       EQU   $C893      ; marker being drawn, 0-3
 rom_text_left    EQU   $C894      ; characters a text may still draw
