@@ -499,3 +499,37 @@ Draw_VL_mode
         BRA   Draw_VL_mode
 .end    STA   <VIA_SR             ; A = 0: the beam off
         RTS
+
+; ---------------------------------------------------------------- grid lists
+
+        ORG   $FF9F
+; Y -> master list of sublists, X -> ordinary counted lists. A sublist is a flag
+; byte (bit 7: draw the next list from X first, bit 6: the last sublist, bits 3-0:
+; points - 1), then one byte per point: a line whose dy is the high nibble and dx
+; the low nibble, signed, on a grid of 16 DAC steps. Leaves X and Y past what was
+; read.
+Draw_Grid_VL
+        LDA   ,Y+
+        PSHS  A
+        BPL   .points
+        JSR   Draw_VLc
+.points LDA   ,S
+        ANDA  #$0F
+        PSHS  A                   ; points still to draw, minus one
+.point  LDB   ,Y+
+        TFR   B,A
+        ANDA  #$F0
+        ASLB
+        ASLB
+        ASLB
+        ASLB
+        JSR   drw_delta
+        LDA   #$FF
+        JSR   drw_stroke
+        DEC   ,S
+        BPL   .point
+        LEAS  1,S
+        PULS  A
+        BITA  #$40
+        BEQ   Draw_Grid_VL
+        JMP   drw_list_end

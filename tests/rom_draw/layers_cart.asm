@@ -43,6 +43,18 @@ start
 picture
         JSR   Wait_Recal
         JSR   new_picture
+; Set_Refresh restarts the frame timer, so it comes right after Wait_Recal.
+        LDX   #SLOTS+16*30
+        STX   SLOT_PTR
+        JSR   magic
+        JSR   Set_Refresh         ; slot 30
+        JSR   record
+        LDX   #SLOTS
+        STX   SLOT_PTR
+        LDA   #$71
+        JSR   Intensity_a
+        LDD   #5<<8|5
+        JSR   Dot_d
 
 ; Moves: each ends in a dot where the move went.
         LDA   #$50                ; slot 0
@@ -299,22 +311,26 @@ picture
         JSR   Draw_VL_mode
         JSR   record
 
-; Recalibrate and Set_Refresh leave the pen at the centre.
+        LDA   #$72                ; slot 28: Y is the master list's pointer
+        LDB   #60
+        JSR   at_mid
+        LDA   #$08
+        STA   VIA_T1CL
+        LDX   #grid_list
+        LDY   #grid_master
+        LDU   #MAGIC_U
+        JSR   Draw_Grid_VL
+        JSR   record
+
+; Recalibrate leaves the pen at the centre.
         LDA   #$40
         STA   VIA_T1CL
         JSR   magic
-        JSR   Recalibrate         ; slot 28
+        JSR   Recalibrate         ; slot 29
         JSR   record
         LDA   #$70
         JSR   Intensity_a
         JSR   Dot_here
-        JSR   magic
-        JSR   Set_Refresh         ; slot 29
-        JSR   record
-        LDA   #$71
-        JSR   Intensity_a
-        LDD   #5<<8|5
-        JSR   Dot_d
         JMP   picture
 
 ; A = intensity: the beam zeroed, then that brightness.
@@ -372,3 +388,5 @@ hook_cs FCB   2,$24, 30,-70, 10,20, -10,20
 gap     FCB   $FF,10,0, $00,0,10, $FF,-10,0, $01
 gap_scale FCB $40, $FF,10,0, $00,0,10, $FF,-10,0, $01
 modes   FCB   2,10,0, 0,0,10, $FF,-10,0, 5,0,-10, 1
+grid_list FCB 0, 0,10
+grid_master FCB $81, $10,$01, $40, $F0

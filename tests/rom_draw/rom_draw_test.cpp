@@ -85,7 +85,7 @@ TEST(RomDraw, EntryPointsAtTheirAddresses) {
         {"Draw_Line_d", 0xF3DF},    {"Draw_VLp_FF", 0xF404},    {"Draw_VLp_7F", 0xF408},
         {"Draw_VLp_scale", 0xF40C}, {"Draw_VLp_b", 0xF40E},     {"Draw_VLp", 0xF410},
         {"Draw_Pat_VL_a", 0xF434},  {"Draw_Pat_VL", 0xF437},    {"Draw_Pat_VL_d", 0xF439},
-        {"Draw_VL_mode", 0xF46E},
+        {"Draw_VL_mode", 0xF46E},   {"Draw_Grid_VL", 0xFF9F},
     };
     for (const Entry &e : entries) EXPECT_EQ(rom_symbol(e.name), e.address) << e.name;
 }
@@ -317,9 +317,13 @@ TEST(RomDraw, OuterEntriesSetTheirRegisterAndRunOn) {
         {"Draw_Pat_VL", 25, ANY, 0x0526, 0xD0, 0xCE, ANY, 0},
         {"Draw_Pat_VL_d", 26, ANY, 0x0526, 0xD0, 0xCE, ANY, 0},
         {"Draw_VL_mode", 27, ANY, 0x0560, 0xD0, 0xCE, ANY, ANY},
-        {"Recalibrate", 28, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
-        {"Set_Refresh", 29, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
+        {"Recalibrate", 29, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
+        {"Set_Refresh", 30, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
     });
+    Slot grid = slot(28);
+    EXPECT_EQ(grid.x, 0x0563) << "Draw_Grid_VL leaves X past the ordinary list";
+    EXPECT_EQ(grid.y, 0x0568) << "Draw_Grid_VL leaves Y past the master list";
+    EXPECT_EQ(grid.u, MAGIC_U) << "Draw_Grid_VL keeps U";
     EXPECT_EQ(ram_at(0xC828), 7) << "Dot_ix_b stores the dwell";
 
     const Frame &frame = rom_frames.back();
@@ -343,6 +347,9 @@ TEST(RomDraw, OuterEntriesSetTheirRegisterAndRunOn) {
         {"Draw_Pat_VL_d", 0x6E, CX - 20 * 48, CY + 30 * 48, 0x30, square},
         {"Draw_VL_mode: 2 and 5 solid, 0 dark, $FF the pattern, 1 the end", 0x6F, CX + 40 * 48, CY + 30 * 48, 0x30,
          {{10, 0, true}, {0, 10, false}, {-10, 0, true}, {0, -10, true}}},
+        // Points on a grid of 16 DAC steps, after the ordinary list the flag asks for.
+        {"Draw_Grid_VL", 0x72, CX + 60 * 48, CY + 30 * 48, 0x08,
+         {{0, 10, true}, {16, 0, true}, {0, 16, true}, {-16, 0, true}}},
     });
     EXPECT_TRUE(lines_of(frame, 0x6D, true).empty()) << "pattern $00 lit the beam";
     check_dots(frame, {
