@@ -6,8 +6,9 @@
 ; mode 101 and timer 2's low latch at 0 a bit lasts 2 cycles, bit 7 at the left and
 ; lit when set. The line starts with one character's time of dark run-up (the loop
 ; fetches its first character). Then the beam runs back dark as far as it went,
-; and down for 18 cycles at -Vec_Text_Height. A text ends at its first byte with
-; bit 7 set; codes $20-$6F are in the table.
+; and 18 cycles with Vec_Text_Height in the Y hold take it to the next line (a
+; negative height steps down). A text ends at its first byte with bit 7 set; codes
+; $20-$6F are in the table.
 ;
 ; Every routine expects DP = $D0, keeps Y and S, changes D and X, and returns with
 ; the beam held at the centre (ZERO), the ACR back at $98 and the scale at $7F.
