@@ -8,19 +8,35 @@
 // The OpenGL half of ILUT is declared only on request.
 #define ILUT_USE_OPENGL
 #include <IL/ilut.h>
+#include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/host.h"
 #include "host/options.h"
 #include "machine/beam.h"
 
+// The image library picks its reader by the file's extension, else by its contents.
+// Its XPM reader crashes on every file, well-formed ones too, reading past its colour
+// table: an XPM picture counts as one it cannot load.
+static bool overlay_reader_safe(const char *path) {
+    ILenum type = ilTypeFromExt(path);
+    if (type == IL_TYPE_UNKNOWN) type = ilDetermineType(path);
+    return type != IL_XPM;
+}
+
 void overlay_load(const char *path) {
     ILuint image = iluGenImage();
     ilBindImage(image);
-    if (!ilLoadImage(path)) {
+    if (!overlay_reader_safe(path) || !ilLoadImage(path)) {
         std::fprintf(stderr, "Can't load overlay (%s).\n", path);
-        host_quit(1);
+        // On some damaged files (a PNM cut short) the library frees the image it was
+        // loading yet keeps it in its list, and its shutdown, which also runs at exit,
+        // would free it a second time and abort: only SDL is shut down here.
+        if (host_sdl_started) SDL_Quit();
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
     GLuint texture;
     glGenTextures(1, &texture);

@@ -15,6 +15,10 @@ head -c $(( $(stat -c %s "$t/whole.png") / 2 )) "$t/whole.png" >"$t/cut.png"
 # Reproducible noise with a picture's name.
 awk 'BEGIN { srand(10); for (i = 0; i < 4096; i++) printf "%c", int(rand() * 256) }' </dev/null >"$t/noise.png"
 [ "$(stat -c %s "$t/noise.png")" -ge 4096 ] || fail "could not write the noise file"
+# A 4 x 4 binary PPM with 10 of its 48 pixel bytes.
+{ printf 'P6\n4 4\n255\n'; head -c 10 /dev/zero; } >"$t/short.ppm"
+# A well-formed X pixmap: the image library's reader of these crashes on any of them.
+printf '/* XPM */\nstatic char *x[] = {\n"2 2 2 1",\n"a c #FF0000",\n"b c #0000FF",\n"ab",\n"ba"};\n' >"$t/tiles.xpm"
 
 # name | status | standard error | arguments
 rows=(
@@ -25,6 +29,8 @@ It's larger that 32768 bytes.|$t/big.bin"
 It's smaller than 8192 bytes.|-b $t/empty.rom"
   "overlay PNG cut in half|1|Can't load overlay ($t/cut.png).|-o $t/cut.png"
   "overlay of random bytes named .png|1|Can't load overlay ($t/noise.png).|-o $t/noise.png"
+  "overlay PPM with its pixels cut short|1|Can't load overlay ($t/short.ppm).|-o $t/short.ppm"
+  "overlay X pixmap|1|Can't load overlay ($t/tiles.xpm).|-o $t/tiles.xpm"
   "window one pixel wider than SDL allows|1|Video mode set failed: Window is too large.|-x 16385 -y 100"
   "window of the largest width, height derived|1|Video mode set failed: Window is too large.|-x 2147483647"
   "window of the largest width and height|1|Video mode set failed: Window is too large.|-x 2147483647 -y 2147483647"
