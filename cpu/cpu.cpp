@@ -8,8 +8,16 @@ CpuState cpu;
 int cpu_wait;
 uint8_t (*bus_read)(uint16_t);
 void (*bus_write)(uint16_t, uint8_t);
+CpuPageMap cpu_pages;
+
+void cpu_pages_clear() {
+    cpu_pages = CpuPageMap{};
+    cpu_pages.read_hook = bus_read;
+    cpu_pages.write_hook = bus_write;
+}
 
 void cpu_reset() {
+    cpu_pages_check();
     cpu.x = 0;
     cpu.y = 0;
     cpu.u = 0;

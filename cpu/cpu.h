@@ -26,11 +26,41 @@ extern void (*bus_write)(uint16_t address, uint8_t value);
 // The reset vector: the big-endian word the processor starts from.
 constexpr uint16_t VEC_RESET = 0xFFFE;
 
-// One byte per hook call; words big-endian, two byte accesses in a fixed order:
+// A shortcut that the owner of the hooks may install: for each 256-byte page, the
+// bytes that bus_read would return (or that bus_write would store to) when the page
+// is plain memory, or null where the hook has to be called. A page is listed only
+// if the hook would do nothing but that read or store. The map holds for the two
+// hooks it was made for; cpu_step and cpu_reset forget it once others are installed.
+struct CpuPageMap {
+    uint8_t (*read_hook)(uint16_t);
+    void (*write_hook)(uint16_t, uint8_t);
+    const uint8_t *read[256];
+    uint8_t *write[256];
+};
+
+extern CpuPageMap cpu_pages;
+
+// Empties the map and ties it to the hooks installed now.
+void cpu_pages_clear();
+
+inline void cpu_pages_check() {
+    if (cpu_pages.read_hook != bus_read || cpu_pages.write_hook != bus_write) cpu_pages_clear();
+}
+
+// One byte per access; words big-endian, two byte accesses in a fixed order:
 // ascending addresses for reads, writes, fetches and pulls, descending for pushes.
 // These sit on the hot path of every instruction, hence inline.
-inline uint8_t cpu_read8(uint16_t address) { return bus_read(address); }
-inline void cpu_write8(uint16_t address, uint8_t value) { bus_write(address, value); }
+inline uint8_t cpu_read8(uint16_t address) {
+    if (const uint8_t *page = cpu_pages.read[address >> 8]) return page[address & 0xFF];
+    return bus_read(address);
+}
+
+inline void cpu_write8(uint16_t address, uint8_t value) {
+    if (uint8_t *page = cpu_pages.write[address >> 8])
+        page[address & 0xFF] = value;
+    else
+        bus_write(address, value);
+}
 
 inline uint16_t cpu_read16(uint16_t address) {
     uint8_t high = cpu_read8(address);

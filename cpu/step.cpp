@@ -20,6 +20,7 @@ constexpr uint8_t STACK_ALL = PSH_PC | PSH_SP | PSH_Y | PSH_X | PSH_DP | PSH_B |
 constexpr int INTERRUPT_ENTRY_CYCLES = 7;
 
 int cpu_step(int irq, int firq) {
+    cpu_pages_check();
     int cycles = 0;
 
     // FIRQ is looked at first; entering it masks IRQ, so the IRQ test below then

@@ -2,6 +2,8 @@
 // 0xC000 block, where bit 11 selects RAM and bit 12 the VIA.
 #include "machine/memory.h"
 
+#include <cstring>
+
 #include "cpu/cpu.h"
 #include "machine/beam.h"
 #include "machine/psg.h"
@@ -39,6 +41,39 @@ void machine_write(uint16_t address, uint8_t value) {
     if (address & IO_VIA_SELECT) via_write(address & 0xF, value);
 }
 
+// Open bus, as a page the processor may read directly.
+static uint8_t machine_open_page[256];
+
+// The decoder above, page by page, for the processor's shortcut: every page that
+// reads as ROM, RAM or open bus, and the RAM pages that writes reach alone. The VIA's
+// pages and the RAM pages whose writes also reach the VIA go through the hooks, as
+// do the ROM pages, whose writes are dropped there.
+static void machine_map_pages() {
+    std::memset(machine_open_page, MACHINE_OPEN_BUS, sizeof machine_open_page);
+    cpu_pages_clear();
+    for (int page = 0; page < 256; page++) {
+        const uint16_t address = static_cast<uint16_t>(page << 8);
+        const uint8_t *read = machine_open_page;
+        uint8_t *write = nullptr;
+        switch (address >> 13) {
+        case BLOCK_SYSTEM: read = system_rom + (address & 0x1FFF); break;
+        case BLOCK_IO:
+            if (address & IO_RAM_SELECT) {
+                read = ram + (address & 0x3FF);
+                if (!(address & IO_VIA_SELECT)) write = ram + (address & 0x3FF);
+            } else if (address & IO_VIA_SELECT) {
+                read = nullptr;
+            }
+            break;
+        default:
+            if (address <= CARTRIDGE_END) read = cartridge_rom + address;
+            break;
+        }
+        cpu_pages.read[page] = read;
+        cpu_pages.write[page] = write;
+    }
+}
+
 static void machine_reset_beam() {
     beam.offset_hold = 0x80;
     beam.dac = 0x80;
@@ -65,5 +100,6 @@ void machine_reset() {
     frame_countdown = FRAME_CYCLES;
     bus_read = machine_read;
     bus_write = machine_write;
+    machine_map_pages();
     cpu_reset();
 }

@@ -1,33 +1,81 @@
 // The scheduler: one CPU instruction, then its cycles for the VIA and the beam.
 // An instruction's bus accesses all happen before its cycles are stepped, so a
 // register write takes effect from the first cycle of the writing instruction.
+//
+// Most cycles change nothing that the processor or the display list can see: the
+// timers count, the beam moves along a straight line. Such cycles are owed and
+// settled in one go, at the latest before the instruction that would see them: an
+// access to the VIA, the step after the cycle in which something happens (a timer's
+// expiry raises IRQ, a shift changes BLANK, a segment ends), a frame boundary and
+// the end of the call.
 #include "machine/scheduler.h"
+
+#include <algorithm>
 
 #include "cpu/cpu.h"
 #include "machine/beam.h"
+#include "machine/beam_skip.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
 int32_t frame_countdown = FRAME_CYCLES;
 void (*machine_render_hook)();
 
-void machine_run(int32_t cycles) {
-    int32_t budget = cycles;
-    while (budget > 0) {
-        // The IRQ line is sampled once per step; FIRQ is not wired.
-        const int n = cpu_step(via.ifr & IFR_IRQ, 0);
-        for (int i = 0; i < n; i++) {
+static int32_t machine_owed;   // cycles the processor has run that the VIA and beam have not
+static int32_t machine_quiet;  // of those, how many may pass with nothing happening
+
+static int32_t machine_quiet_cycles() { return std::min(via_quiet_cycles(), beam_quiet_cycles()); }
+
+// n cycles, each exactly as via_step, beam_step and via_end_pulses would make it.
+static void machine_settle(int32_t n) {
+    int32_t quiet = 0;
+    while (n > 0) {
+        quiet = machine_quiet_cycles();
+        if (quiet == 0) {
             via_step();
             beam_step();
             via_end_pulses();
+            n--;
+            continue;
         }
+        const int32_t run = std::min(quiet, n);
+        via_skip(run);
+        beam_skip(run);
+        n -= run;
+        quiet -= run;
+    }
+    machine_quiet = quiet > 0 ? quiet : machine_quiet_cycles();
+}
+
+static void machine_settle_owed() {
+    const int32_t owed = machine_owed;
+    machine_owed = 0;
+    if (owed > 0) machine_settle(owed);
+}
+
+void machine_catch_up() { machine_settle_owed(); }
+
+void machine_recheck() { machine_quiet = 0; }
+
+void machine_run(int32_t cycles) {
+    int32_t budget = cycles;
+    // Anything may have changed the machine between calls.
+    machine_quiet = machine_quiet_cycles();
+    while (budget > 0) {
+        // The IRQ line is sampled once per step; FIRQ is not wired.
+        const int n = cpu_step(via.ifr & IFR_IRQ, 0);
+        machine_owed += n;
+        if (machine_owed > machine_quiet) machine_settle_owed();
         budget -= n;
         frame_countdown -= n;
         // The boundary falls after the instruction that crossed it.
         if (frame_countdown < 0) {
+            machine_settle_owed();
             frame_countdown += FRAME_CYCLES;
             if (machine_render_hook) machine_render_hook();
             vector_frame_end();
+            machine_quiet = machine_quiet_cycles();
         }
     }
+    machine_settle_owed();
 }

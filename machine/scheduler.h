@@ -13,3 +13,11 @@ extern int32_t frame_countdown;  // cycles left until the next frame boundary
 extern void (*machine_render_hook)();
 
 void machine_run(int32_t cycles);
+
+// Inside machine_run the VIA and the beam may lag behind the processor by a stretch
+// of cycles in which nothing happens but counting down and moving. A VIA access that
+// reads a counter or changes anything calls machine_catch_up first: it steps them up
+// to the start of the current instruction's cycles. One that changes anything calls
+// machine_recheck after, so that the change is looked at once the instruction ends.
+void machine_catch_up();
+void machine_recheck();

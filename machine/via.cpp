@@ -2,8 +2,11 @@
 // interrupt flags, the handshake lines, the sound chip's bus and the beam circuitry.
 #include "machine/via.h"
 
+#include <algorithm>
+
 #include "machine/beam.h"
 #include "machine/psg.h"
+#include "machine/scheduler.h"
 
 ViaState via;
 
@@ -30,7 +33,25 @@ static uint8_t via_port_a() {
     return via.ora;
 }
 
+// What a read needs from the scheduler. In the cycles it lets pass in one go only the
+// counters and the shift clock move, so most reads need nothing.
+enum ViaReadNeed : uint8_t {
+    READ_ANY_TIME,  // the value and its effects do not depend on the lagging cycles
+    READ_COUNTER,   // the counter has to be current
+    READ_CHANGES,   // current state first, and the read changes what comes next
+};
+
+static const ViaReadNeed via_read_needs[16] = {
+    READ_ANY_TIME, READ_CHANGES,  READ_ANY_TIME, READ_ANY_TIME,  // ORB ORA DDRB DDRA
+    READ_CHANGES,  READ_COUNTER,  READ_ANY_TIME, READ_ANY_TIME,  // T1C-L T1C-H T1L-L T1L-H
+    READ_CHANGES,  READ_COUNTER,  READ_CHANGES,  READ_ANY_TIME,  // T2C-L T2C-H SR ACR
+    READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
+};
+
 uint8_t via_read(int reg) {
+    const ViaReadNeed need = via_read_needs[reg & 0xF];
+    if (need != READ_ANY_TIME) machine_catch_up();
+    if (need == READ_CHANGES) machine_recheck();
     switch (reg) {
     case VIA_ORB: return via_port_b();
     case VIA_ORA:
@@ -85,6 +106,8 @@ static void via_write_port_a(uint8_t value) {
 }
 
 void via_write(int reg, uint8_t value) {
+    machine_catch_up();
+    machine_recheck();
     switch (reg) {
     case VIA_ORB:
         via.orb = value;
@@ -201,4 +224,44 @@ void via_shift(bool edge) {
     }
     // The flag comes with the eighth shift, once per transfer.
     if (via.sr_bits == 8) via_raise(IFR_SR);
+}
+
+int32_t via_quiet_cycles() {
+    // A pulse ends at the end of the next cycle: that cycle is not like the others.
+    if (via_ca2_control() == PCR_PULSE && !via.ca2) return 0;
+    if (via_cb2_control() == PCR_PULSE && !via.cb2) return 0;
+    // A counter that reads c expires in the (c + 1)th cycle from now.
+    int32_t quiet = VIA_QUIET_FOREVER;
+    if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) quiet = via.t1_counter;
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) quiet = std::min<int32_t>(quiet, via.t2_counter);
+    if (via.sr_bits < 8) {
+        switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+        case SR_IN_CLOCK:
+        case SR_OUT_CLOCK: return 0;
+        // These shift only when the divider expires, in the (sr_divider + 1)th cycle.
+        case SR_IN_T2:
+        case SR_OUT_FREE_T2:
+        case SR_OUT_T2: quiet = std::min<int32_t>(quiet, via.sr_divider); break;
+        default: break;
+        }
+    }
+    return quiet;
+}
+
+void via_skip(int32_t n) {
+    const uint32_t cycles = static_cast<uint32_t>(n);
+    // Any expiry in the stretch is one that does nothing: the counters just wrap.
+    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
+    if (cycles <= via.sr_divider) {
+        via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
+        return;
+    }
+    // The divider expires after sr_divider + 1 cycles, then every T2L-L + 1 cycles,
+    // and each expiry toggles the phase.
+    const uint32_t period = via.t2_latch_lo + 1u;
+    const uint32_t after_first = cycles - via.sr_divider - 1u;
+    const uint32_t expiries = 1u + after_first / period;
+    via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first % period);
+    via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
 }

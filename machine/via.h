@@ -12,6 +12,7 @@
 // direction registers without effect, no pulse counting, no external shift clock.
 #pragma once
 #include <cstdint>
+#include <limits>
 
 enum ViaRegister {
     VIA_ORB = 0, VIA_ORA = 1, VIA_DDRB = 2, VIA_DDRA = 3,
@@ -137,3 +138,15 @@ inline void via_end_pulses() {
     if (via_ca2_control() == PCR_PULSE) via.ca2 = 1;
     if (via_cb2_control() == PCR_PULSE) via.cb2 = 1;
 }
+
+// Most cycles only count the timers and the shift clock divider down. The scheduler
+// settles such a stretch of cycles in one go instead of stepping it cycle by cycle.
+constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
+
+// How many cycles from now via_step and via_end_pulses would change nothing but the
+// counters, the divider and its phase: no timer reaches an expiry that does anything,
+// no bit shifts, no CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
+int32_t via_quiet_cycles();
+// n cycles at once, n no more than via_quiet_cycles(): exactly what n times via_step
+// and via_end_pulses would do.
+void via_skip(int32_t n);

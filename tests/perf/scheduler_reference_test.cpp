@@ -1,0 +1,489 @@
+// machine_run lets stretches of cycles in which nothing happens pass in one go, and
+// lets the processor read plain memory without calling the bus hooks. Here the same
+// programs run through machine_run and through a loop that steps every cycle, with
+// hooks of the test's own so that the processor calls them for every access; the
+// whole machine and every drawn frame must come out the same.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cpu/cpu.h"
+#include "data/builtin_rom.h"
+#include "machine/beam.h"
+#include "machine/memory.h"
+#include "machine/psg.h"
+#include "machine/scheduler.h"
+#include "machine/vector.h"
+#include "machine/via.h"
+
+namespace {
+
+// The scheduler as a plain loop: each instruction, then each of its cycles.
+void reference_run(int32_t cycles) {
+    int32_t budget = cycles;
+    while (budget > 0) {
+        const int n = cpu_step(via.ifr & IFR_IRQ, 0);
+        for (int i = 0; i < n; i++) {
+            via_step();
+            beam_step();
+            via_end_pulses();
+        }
+        budget -= n;
+        frame_countdown -= n;
+        if (frame_countdown < 0) {
+            frame_countdown += FRAME_CYCLES;
+            if (machine_render_hook) machine_render_hook();
+            vector_frame_end();
+        }
+    }
+}
+
+uint8_t reference_read(uint16_t address) { return machine_read(address); }
+void reference_write(uint16_t address, uint8_t value) { machine_write(address, value); }
+
+struct Snapshot;
+Snapshot snapshot();
+std::vector<Snapshot> frames;  // the machine at each frame boundary, its list included
+void capture_frame();
+
+bool same(const Vector &a, const Vector &b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.intensity == b.intensity;
+}
+
+// What the machine holds between two calls of machine_run, apart from the ROMs and
+// the vector hash.
+struct Snapshot {
+    CpuState cpu;
+    int cpu_wait;
+    ViaState via;
+    BeamState beam;
+    uint8_t ram[RAM_SIZE];
+    uint8_t psg[PSG_REGISTERS];
+    int psg_select;
+    int32_t frame_countdown;
+    int list;  // which of the two arrays is being filled
+    std::vector<Vector> vectors;
+};
+
+Snapshot snapshot() {
+    Snapshot s;
+    s.cpu = cpu;
+    s.cpu_wait = cpu_wait;
+    s.via = via;
+    s.beam = beam;
+    std::memcpy(s.ram, ram, sizeof ram);
+    for (int r = 0; r < PSG_REGISTERS; r++) s.psg[r] = psg_get(r);
+    s.psg_select = psg_select;
+    s.frame_countdown = frame_countdown;
+    s.list = vector_current == vector_lists[0] ? 0 : 1;
+    s.vectors.assign(vector_current, vector_current + vector_count);
+    return s;
+}
+
+void capture_frame() { frames.push_back(snapshot()); }
+
+void note(std::string &out, const char *name, long want, long got) {
+    if (want == got) return;
+    char line[128];
+    std::snprintf(line, sizeof line, " %s: expected %ld, got %ld;", name, want, got);
+    out += line;
+}
+
+// Every field that differs, with the reference's value first.
+std::string differences(const Snapshot &want, const Snapshot &got) {
+    std::string out;
+    const CpuState &a = want.cpu, &b = got.cpu;
+    note(out, "A", a.a, b.a);
+    note(out, "B", a.b, b.b);
+    note(out, "X", a.x, b.x);
+    note(out, "Y", a.y, b.y);
+    note(out, "U", a.u, b.u);
+    note(out, "S", a.s, b.s);
+    note(out, "PC", a.pc, b.pc);
+    note(out, "DP", a.dp, b.dp);
+    note(out, "CC", a.cc, b.cc);
+    note(out, "cpu_wait", want.cpu_wait, got.cpu_wait);
+    const ViaState &v = want.via, &w = got.via;
+    note(out, "orb", v.orb, w.orb);
+    note(out, "ora", v.ora, w.ora);
+    note(out, "ddrb", v.ddrb, w.ddrb);
+    note(out, "ddra", v.ddra, w.ddra);
+    note(out, "t1_counter", v.t1_counter, w.t1_counter);
+    note(out, "t1_latch_lo", v.t1_latch_lo, w.t1_latch_lo);
+    note(out, "t1_latch_hi", v.t1_latch_hi, w.t1_latch_hi);
+    note(out, "t1_running", v.t1_running, w.t1_running);
+    note(out, "t1_armed", v.t1_armed, w.t1_armed);
+    note(out, "t1_pb7", v.t1_pb7, w.t1_pb7);
+    note(out, "t2_counter", v.t2_counter, w.t2_counter);
+    note(out, "t2_latch_lo", v.t2_latch_lo, w.t2_latch_lo);
+    note(out, "t2_running", v.t2_running, w.t2_running);
+    note(out, "t2_armed", v.t2_armed, w.t2_armed);
+    note(out, "sr", v.sr, w.sr);
+    note(out, "sr_bits", v.sr_bits, w.sr_bits);
+    note(out, "sr_divider", v.sr_divider, w.sr_divider);
+    note(out, "sr_phase", v.sr_phase, w.sr_phase);
+    note(out, "sr_out", v.sr_out, w.sr_out);
+    note(out, "acr", v.acr, w.acr);
+    note(out, "pcr", v.pcr, w.pcr);
+    note(out, "ifr", v.ifr, w.ifr);
+    note(out, "ier", v.ier, w.ier);
+    note(out, "ca2", v.ca2, w.ca2);
+    note(out, "cb2", v.cb2, w.cb2);
+    const BeamState &p = want.beam, &q = got.beam;
+    note(out, "dac", p.dac, q.dac);
+    note(out, "y_hold", p.y_hold, q.y_hold);
+    note(out, "offset_hold", p.offset_hold, q.offset_hold);
+    note(out, "brightness", p.brightness, q.brightness);
+    note(out, "compare_input", p.compare_input, q.compare_input);
+    note(out, "compare_bit", p.compare_bit, q.compare_bit);
+    note(out, "x_rate", p.x_rate, q.x_rate);
+    note(out, "y_rate", p.y_rate, q.y_rate);
+    note(out, "x", p.x, q.x);
+    note(out, "y", p.y, q.y);
+    note(out, "seg_open", p.seg_open, q.seg_open);
+    if (p.seg_open && q.seg_open) {
+        note(out, "seg_x0", p.seg_x0, q.seg_x0);
+        note(out, "seg_y0", p.seg_y0, q.seg_y0);
+        note(out, "seg_x1", p.seg_x1, q.seg_x1);
+        note(out, "seg_y1", p.seg_y1, q.seg_y1);
+        note(out, "seg_dx", p.seg_dx, q.seg_dx);
+        note(out, "seg_dy", p.seg_dy, q.seg_dy);
+        note(out, "seg_brightness", p.seg_brightness, q.seg_brightness);
+    }
+    for (int i = 0; i < RAM_SIZE; i++) {
+        if (want.ram[i] == got.ram[i]) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "ram[%03x]", i);
+        note(out, name, want.ram[i], got.ram[i]);
+        break;
+    }
+    for (int r = 0; r < PSG_REGISTERS; r++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "psg[%d]", r);
+        note(out, name, want.psg[r], got.psg[r]);
+    }
+    note(out, "psg_select", want.psg_select, got.psg_select);
+    note(out, "frame_countdown", want.frame_countdown, got.frame_countdown);
+    note(out, "list", want.list, got.list);
+    note(out, "vector_count", long(want.vectors.size()), long(got.vectors.size()));
+    for (size_t i = 0; i < want.vectors.size() && i < got.vectors.size(); i++) {
+        if (same(want.vectors[i], got.vectors[i])) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "vector %zu x1", i);
+        note(out, name, want.vectors[i].x1, got.vectors[i].x1);
+        out += " (a vector differs)";
+        break;
+    }
+    return out;
+}
+
+// The start of a run, including what a snapshot leaves out, so that the second run
+// begins exactly where the first did.
+struct Start {
+    Snapshot state;
+    uint8_t joy[4];
+    std::vector<Vector> lists;
+    std::vector<int32_t> hash;
+};
+
+Start save_start() {
+    Start s;
+    s.state = snapshot();
+    std::memcpy(s.joy, joy_axis, sizeof s.joy);
+    s.lists.assign(&vector_lists[0][0], &vector_lists[0][0] + 2 * VECTOR_CAPACITY);
+    s.hash.assign(vector_hash, vector_hash + VECTOR_HASH_SIZE);
+    return s;
+}
+
+void restore_start(const Start &s) {
+    cpu = s.state.cpu;
+    cpu_wait = s.state.cpu_wait;
+    via = s.state.via;
+    beam = s.state.beam;
+    std::memcpy(ram, s.state.ram, sizeof ram);
+    for (int r = 0; r < PSG_REGISTERS; r++) psg_set(r, s.state.psg[r]);
+    psg_select = s.state.psg_select;
+    frame_countdown = s.state.frame_countdown;
+    std::memcpy(joy_axis, s.joy, sizeof s.joy);
+    std::copy(s.lists.begin(), s.lists.end(), &vector_lists[0][0]);
+    std::copy(s.hash.begin(), s.hash.end(), vector_hash);
+    vector_current = vector_lists[s.state.list];
+    vector_count = static_cast<int32_t>(s.state.vectors.size());
+}
+
+struct Trace {
+    std::vector<Snapshot> checkpoints;  // after each call
+    std::vector<Snapshot> frames;       // at each frame boundary
+};
+
+Trace run_calls(void (*run)(int32_t), const std::vector<int32_t> &budgets) {
+    Trace t;
+    frames.clear();
+    machine_render_hook = capture_frame;
+    for (int32_t budget : budgets) {
+        run(budget);
+        t.checkpoints.push_back(snapshot());
+    }
+    machine_render_hook = nullptr;
+    t.frames = frames;
+    return t;
+}
+
+// Runs the machine as it stands through machine_run, then from the same start
+// through the reference, and compares them call by call and frame by frame. The
+// machine must have just been reset, so that the processor's shortcut is in place.
+void expect_same_runs(const std::string &what, const std::vector<int32_t> &budgets) {
+    const Start start = save_start();
+    ASSERT_EQ(bus_read, &machine_read) << what;
+    const Trace got = run_calls(machine_run, budgets);
+    EXPECT_NE(cpu_pages.read[0xE0], nullptr) << what << ": the shortcut to plain memory was not in use";
+
+    restore_start(start);
+    bus_read = reference_read;
+    bus_write = reference_write;
+    const Trace want = run_calls(reference_run, budgets);
+
+    for (size_t i = 0; i < want.checkpoints.size(); i++) {
+        const std::string diff = differences(want.checkpoints[i], got.checkpoints[i]);
+        ASSERT_TRUE(diff.empty()) << what << ", after call " << i << " (budget " << budgets[i] << "):" << diff;
+    }
+    ASSERT_EQ(want.frames.size(), got.frames.size()) << what << ": frames drawn";
+    for (size_t f = 0; f < want.frames.size(); f++) {
+        ASSERT_EQ(want.frames[f].vectors.size(), got.frames[f].vectors.size()) << what << ": vectors in frame " << f;
+        for (size_t i = 0; i < want.frames[f].vectors.size(); i++) {
+            const Vector &a = want.frames[f].vectors[i], &b = got.frames[f].vectors[i];
+            ASSERT_TRUE(same(a, b)) << what << ": frame " << f << " vector " << i << ": expected (" << a.x0
+                                    << "," << a.y0 << ")-(" << a.x1 << "," << a.y1 << ") " << int(a.intensity)
+                                    << ", got (" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ") "
+                                    << int(b.intensity);
+        }
+        const std::string diff = differences(want.frames[f], got.frames[f]);
+        ASSERT_TRUE(diff.empty()) << what << ", at frame boundary " << f << ":" << diff;
+    }
+}
+
+// Budgets: single steps, or a mix of sizes up to a burst, totalling at least `cycles`.
+std::vector<int32_t> single_steps(int count) { return std::vector<int32_t>(count, 1); }
+
+std::vector<int32_t> mixed_budgets(std::mt19937 &rng, int32_t cycles) {
+    static const int32_t sizes[] = {1, 2, 3, 7, 19, 50, 333, 1000, 5000, BURST_CYCLES};
+    std::vector<int32_t> budgets;
+    for (int32_t total = 0; total < cycles;) {
+        const int32_t b = sizes[rng() % std::size(sizes)];
+        budgets.push_back(b);
+        total += b;
+    }
+    return budgets;
+}
+
+// A random console program that works the VIA: register writes with values that
+// matter (short timers, every shift mode, pulse and handshake lines, interrupts),
+// reads kept in RAM, polls of the interrupt flags, delay loops, and now and then
+// interrupts enabled or a SYNC. It starts again from the top when it ends.
+class ProgramWriter {
+public:
+    explicit ProgramWriter(uint32_t seed) : rng(seed) {}
+
+    void write() {
+        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);  // NOP
+        std::memset(system_rom, 0xFF, sizeof system_rom);
+        at = 0;
+        emit({0x10, 0xCE, 0xCB, 0xF0});  // LDS #$CBF0
+        emit({0x86, 0xD0, 0x1F, 0x8B});  // LDA #$D0; TFR A,DP
+        for (int i = 0; i < 300; i++) action();
+        emit({0x7E, 0x00, 0x00});  // JMP $0000
+        // IRQ handler: stop both timers, clear every flag.
+        at = HANDLER;
+        emit({0xB6, 0xD0, 0x04, 0xB6, 0xD0, 0x08, 0x86, 0x7F, 0xB7, 0xD0, 0x0D, 0x3B});
+        system_rom[0x1FF8] = HANDLER >> 8;
+        system_rom[0x1FF9] = HANDLER & 0xFF;
+        system_rom[0x1FFE] = 0x00;
+        system_rom[0x1FFF] = 0x00;
+    }
+
+private:
+    static constexpr uint16_t HANDLER = 0x7000;
+    std::mt19937 rng;
+    int at = 0;
+
+    void emit(std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) cartridge_rom[at++] = b;
+    }
+    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
+    uint8_t byte() { return static_cast<uint8_t>(rng()); }
+
+    uint8_t value_for(int reg) {
+        // Mostly with ZERO off, so that the beam wanders out of the area and back.
+        static const uint8_t pcr_values[] = {0xCC, 0xCE, 0xEE, 0xAA, 0x88, 0xAE, 0xEA, 0x8C,
+                                             0xA8, 0x00, 0xCE, 0xEE, 0xEE, 0xAE, 0x8E, 0xEE};
+        switch (reg) {
+        case VIA_T1CL:
+        case VIA_T1LL:
+        case VIA_T2CL: return pick(10) < 7 ? static_cast<uint8_t>(pick(60)) : byte();
+        case VIA_T1CH:
+        case VIA_T1LH:
+        case VIA_T2CH: return pick(10) < 5 ? 0 : (pick(2) ? static_cast<uint8_t>(1 + pick(3)) : byte());
+        case VIA_PCR: return pcr_values[pick(std::size(pcr_values))];
+        default: return byte();
+        }
+    }
+
+    // A VIA register: one of its 128 images in 0xD000-0xD7FF, or for writes now and
+    // then 0xD800-0xDFFF, where RAM is written too.
+    uint16_t via_address(int reg, bool write) {
+        const int base = write && pick(10) == 0 ? 0xD800 : 0xD000;
+        return static_cast<uint16_t>(base + reg + 16 * pick(128));
+    }
+
+    void action() {
+        const int kind = pick(100);
+        if (kind < 45) {
+            const int reg = pick(16);
+            const uint16_t a = via_address(reg, true);
+            emit({0x86, value_for(reg), 0xB7, uint8_t(a >> 8), uint8_t(a)});  // LDA #v; STA a
+        } else if (kind < 50) {
+            emit({0xCC, value_for(VIA_T1CL), value_for(VIA_T1CH), 0xFD, 0xD0, 0x04});  // LDD #v; STD T1C-L
+        } else if (kind < 65) {
+            // The counters' bytes twice as often as the other registers.
+            const int reg = pick(2) ? pick(16) : VIA_T1CL + pick(6);
+            const uint16_t a = via_address(reg, false);
+            emit({0xB6, uint8_t(a >> 8), uint8_t(a), 0xB7, 0xC8, uint8_t(pick(256))});  // LDA a; STA $C8xx
+        } else if (kind < 70) {
+            emit({0x96, uint8_t(pick(16)), 0x97, uint8_t(pick(16))});  // LDA <r; STA <r
+        } else if (kind < 78) {
+            emit({0xC6, uint8_t(1 + pick(40)), 0x5A, 0x26, 0xFD});  // LDB #k; DECB; BNE *-1
+        } else if (kind < 82) {
+            // Up to 10,000 cycles: LDA #j; LDB #255; DECB; BNE *-1; DECA; BNE back.
+            emit({0x86, uint8_t(1 + pick(8)), 0xC6, 0xFF, 0x5A, 0x26, 0xFD, 0x4A, 0x26, 0xF8});
+        } else if (kind < 92) {
+            // Wait a while for timer 1 or 2: LDB #k; LDA IFR; ANDA #$60; BNE out; DECB; BNE back.
+            emit({0xC6, uint8_t(1 + pick(100)), 0xB6, 0xD0, 0x0D, 0x84, 0x60, 0x26, 0x03, 0x5A, 0x26, 0xF6});
+        } else if (kind < 95) {
+            emit({0x3D});  // MUL: 11 cycles
+        } else if (kind < 97) {
+            emit({0x1C, 0xEF});  // ANDCC #$EF: interrupts on
+        } else if (kind < 99) {
+            emit({0x1A, 0x10});  // ORCC #$10: interrupts off
+        } else {
+            emit({0x13});  // SYNC
+        }
+    }
+};
+
+TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
+    for (uint32_t seed = 1; seed <= 24; seed++) {
+        std::mt19937 rng(seed * 7919);
+        const std::string what = "program " + std::to_string(seed);
+        ProgramWriter(seed).write();
+
+        machine_reset();
+        expect_same_runs(what + " in single steps", single_steps(4000));
+        machine_reset();
+        expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 400000));
+    }
+}
+
+// Programs for the long stretches that random programs rarely reach: whole wraps of a
+// counter, a late free-running expiry, the beam at its saturation limit.
+struct DirectedCase {
+    const char *what;
+    std::vector<uint8_t> program;  // at 0x0000; the reset vector points there
+    int32_t cycles;
+};
+
+const DirectedCase kDirected[] = {
+    {"timer 1 made free-running after its one-shot interrupt expires 65,536 cycles later",
+     {0x86, 0x00, 0xB7, 0xD0, 0x0B,                    // ACR one-shot
+      0xCC, 0x10, 0x00, 0xFD, 0xD0, 0x04,              // T1 = 0x0010
+      0xC6, 0x20, 0x5A, 0x26, 0xFD,                    // wait for the interrupt
+      0x86, 0x40, 0xB7, 0xD0, 0x0B,                    // ACR free-running
+      0x86, 0x40, 0xC6, 0xFF, 0x5A, 0x26, 0xFD, 0x4A, 0x26, 0xF8,  // about 82,000 cycles
+      0xB6, 0xD0, 0x0D, 0xB7, 0xC8, 0x00,              // IFR to RAM
+      0xB6, 0xD0, 0x05, 0xB7, 0xC8, 0x01,              // T1C-H to RAM
+      0x7E, 0x00, 0x00},
+     1000000},
+    {"a one-shot counter wraps three times without an access",
+     {0x86, 0x00, 0xB7, 0xD0, 0x0B,
+      0xCC, 0x10, 0x00, 0xFD, 0xD0, 0x04,
+      0x86, 0xA0, 0xC6, 0xFF, 0x5A, 0x26, 0xFD, 0x4A, 0x26, 0xF8,  // about 205,000 cycles
+      0xB6, 0xD0, 0x05, 0xB7, 0xC8, 0x00,              // T1C-H, then T1C-L, to RAM
+      0xB6, 0xD0, 0x04, 0xB7, 0xC8, 0x01,
+      0x7E, 0x00, 0x00},
+     1000000},
+    {"the beam runs into the saturation limit in the dark and is zeroed",
+     {0x86, 0x02, 0xB7, 0xD0, 0x00,                    // ORB: offset hold samples
+      0x86, 0x80, 0xB7, 0xD0, 0x0F,                    // offset 0
+      0x86, 0x01, 0xB7, 0xD0, 0x00,                    // ORB: holds kept, RAMP on
+      0x86, 0x7F, 0xB7, 0xD0, 0x0F,                    // DAC 255: 255 units a cycle to the right
+      0x86, 0xCE, 0xB7, 0xD0, 0x0C,                    // ZERO off, beam off
+      0x8E, 0x00, 0x0F,                                // about 4.9 million cycles
+      0x86, 0xFF, 0xC6, 0xFF, 0x5A, 0x26, 0xFD, 0x4A, 0x26, 0xF8, 0x30, 0x1F, 0x26, 0xF2,
+      0x86, 0xEC, 0xB7, 0xD0, 0x0C,                    // ZERO on, beam on
+      0x12, 0x12,
+      0x7E, 0x00, 0x00},
+     6000000},
+};
+
+TEST(SchedulerReference, LongStretches) {
+    for (const DirectedCase &c : kDirected) {
+        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);
+        std::memset(system_rom, 0xFF, sizeof system_rom);
+        std::copy(c.program.begin(), c.program.end(), cartridge_rom);
+        system_rom[0x1FFE] = 0x00;
+        system_rom[0x1FFF] = 0x00;
+        std::mt19937 rng(17);
+        machine_reset();
+        expect_same_runs(std::string(c.what) + " in mixed budgets", mixed_budgets(rng, c.cycles));
+        machine_reset();
+        expect_same_runs(std::string(c.what) + " in one call", {c.cycles});
+    }
+}
+
+std::vector<uint8_t> read_file(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct CartridgeCase {
+    const char *what;
+    const char *rom;   // null: the built-in system ROM
+    const char *cart;  // null: no cartridge
+};
+
+TEST(SchedulerReference, TestCartridgesAndTheBuiltInRom) {
+    const CartridgeCase cases[] = {
+        {"the figure cartridge", DIRECT_BOOT_BIN, FIGURE_BIN},
+        {"the probe cartridge", DIRECT_BOOT_BIN, PROBE_BIN},
+        {"the built-in ROM's main screen", nullptr, nullptr},
+    };
+    for (const CartridgeCase &c : cases) {
+        std::memcpy(system_rom, builtin_rom, sizeof system_rom);
+        if (c.rom) {
+            const std::vector<uint8_t> rom = read_file(c.rom);
+            ASSERT_GE(rom.size(), size_t(SYSTEM_ROM_SIZE)) << c.what << ": " << c.rom;
+            std::memcpy(system_rom, rom.data(), SYSTEM_ROM_SIZE);
+        }
+        std::memset(cartridge_rom, 0, sizeof cartridge_rom);
+        if (c.cart) {
+            const std::vector<uint8_t> cart = read_file(c.cart);
+            ASSERT_FALSE(cart.empty()) << c.what << ": " << c.cart;
+            ASSERT_LE(cart.size(), size_t(CARTRIDGE_ROM_SIZE)) << c.what;
+            std::memcpy(cartridge_rom, cart.data(), cart.size());
+        }
+        std::mt19937 rng(2026);
+        machine_reset();
+        expect_same_runs(std::string(c.what) + " in single steps", single_steps(30000));
+        machine_reset();
+        expect_same_runs(std::string(c.what) + " in bursts", std::vector<int32_t>(60, BURST_CYCLES));
+        machine_reset();
+        expect_same_runs(std::string(c.what) + " in mixed budgets", mixed_budgets(rng, 600000));
+    }
+}
+
+}  // namespace
