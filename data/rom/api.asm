@@ -5,3 +5,4 @@
         INCLUDE "api_draw.asm"
         INCLUDE "api_text.asm"
         INCLUDE "api_sound.asm"
+        INCLUDE "api_misc.asm"

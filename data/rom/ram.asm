@@ -60,6 +60,23 @@ Vec_Misc_Count   EQU   $C823      ; lines still to draw after the current one
 Vec_0Ref_Enable  EQU   $C824      ; non-zero: Check0Ref resets the zero reference
 Vec_Pattern      EQU   $C829      ; shift register pattern of patterned lines
 
+; Misc family: countdown bytes, angles and their trig pairs, game options.
+Vec_Counter_1    EQU   $C82E      ; six countdown bytes, $C82E-$C833
+Vec_Counter_2    EQU   $C82F
+Vec_Counter_3    EQU   $C830
+Vec_Counter_4    EQU   $C831
+Vec_Counter_5    EQU   $C832
+Vec_Counter_6    EQU   $C833
+Vec_RiseRun_Tmp  EQU   $C834
+Vec_Angle        EQU   $C836      ; 64ths of a turn, counter-clockwise from up
+Vec_Run_Index    EQU   $C837      ; -sin of the angle: size 0-128, sign 0 or $FF
+Vec_Rise_Index   EQU   $C839      ; cos of the angle, the same way
+Vec_RiseRun_Len  EQU   $C83B      ; length the rise and run are scaled to
+Vec_Max_Players  EQU   $C84F      ; option screen: most players
+Vec_Max_Games    EQU   $C850      ; and games
+Vec_Num_Players  EQU   $C879      ; players chosen, from 1
+Vec_Num_Game     EQU   $C87A      ; game chosen, from 1
+
 ; Text family: the size of the raster text and the text being printed.
 Vec_Text_Height  EQU   $C82A      ; signed: the step from one raster line to the next, <0 down
 Vec_Text_Width   EQU   $C82B      ; the beam's speed along a raster line
