@@ -55,6 +55,8 @@ cc_good
         STX   rom_cart_start
         LDA   #TITLE_FRAMES
         STA   rom_timer
+        LDA   #1                  ; the header's tune starts with the title
+        STA   Vec_Music_Flag
         LDA   #MODE_TITLE
         STA   rom_mode
         RTS

@@ -24,7 +24,9 @@ hw_init
         LDA   #IER_ALL_OFF        ; whatever a cartridge enabled
         STA   <VIA_IER
         JSR   Init_VIA
-        JSR   psg_silence
+        JSR   Clear_Sound
+        JSR   Init_Music_Buf      ; mixer all off
+        JSR   Do_Sound
         JMP   Reset0Ref
 
 ; SWI and NMI go to the trap; the other interrupts return at once until a cartridge

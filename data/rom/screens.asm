@@ -14,9 +14,23 @@ MARK_LIT    EQU   $7F
 CROSS_LIT   EQU   $7F
 TITLE_LIT   EQU   $6F
 
+CART_START_T2 EQU RFRSH_OWN-10000 ; timer 2's count when the cartridge starts
+
 ; One picture per frame, for as long as the ROM has the console.
 screen_loop
         JSR   wait_frame
+        LDA   rom_mode
+        CMPA  #MODE_TITLE
+        BNE   sl_frame
+        DEC   rom_timer
+        BNE   sl_frame
+; The cartridge starts at the same point of a frame, however long its title took.
+sl_start
+        LDA   <VIA_T2CH
+        CMPA  #CART_START_T2>>8
+        BHI   sl_start
+        JMP   cart_run
+sl_frame
         JSR   Read_Btns
         JSR   Joy_Analog
         JSR   sound_frame
@@ -45,17 +59,12 @@ sm_status
         JSR   draw_cross
         JMP   Reset0Ref
 
-; The title lines of the cartridge's header for a few seconds, then the cartridge.
+; The title lines of the cartridge's header, for TITLE_FRAMES frames.
 screen_title
         LDX   #layout_logo
         JSR   draw_items
         JSR   draw_titles
-        JSR   Reset0Ref
-        DEC   rom_timer
-        BNE   st_done
-        JMP   cart_run
-st_done
-        RTS
+        JMP   Reset0Ref
 
 ; X -> items ended by a byte with bit 7 set.
 draw_items

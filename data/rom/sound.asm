@@ -1,59 +1,6 @@
-; The sound chip, reached through port A and the bus state on port B bits 3-4.
-
-; A = register, B = value. A changed.
-psg_write
-        STA   <VIA_ORA
-        LDA   #ORB_PSG_LATCH
-        STA   <VIA_ORB
-        LDA   #ORB_PSG_IDLE
-        STA   <VIA_ORB
-        STB   <VIA_ORA
-        LDA   #ORB_PSG_WRITE
-        STA   <VIA_ORB
-        LDA   #ORB_PSG_IDLE
-        STA   <VIA_ORB
-        RTS
-
-; Every register 0-13 to 0 and the mixer to all off, in the chip, its shadow and the
-; sound image. A, B, X changed.
-psg_silence
-        LDX   #Vec_Music_Work
-        LDA   #13
-pss_loop
-        CLRB
-        CMPA  #PSG_MIXER
-        BNE   pss_write
-        LDB   #MIXER_OFF
-pss_write
-        STB   ,X+
-        PSHS  A
-        LDU   #Vec_Snd_Shadow
-        STB   A,U
-        JSR   psg_write
-        PULS  A
-        DECA
-        BPL   pss_loop
-        RTS
-
-; Sends the sound image (registers 13 down to 0 at Vec_Music_Work) to the chip,
-; writing only the registers that differ from the shadow. A, B, X, U changed.
-sound_flush
-        LDX   #Vec_Music_Work
-        LDU   #Vec_Snd_Shadow+13
-        LDA   #13
-sf_loop
-        LDB   ,X+
-        CMPB  ,U
-        BEQ   sf_same
-        STB   ,U
-        PSHS  A
-        JSR   psg_write
-        PULS  A
-sf_same
-        LEAU  -1,U
-        DECA
-        BPL   sf_loop
-        RTS
+; Our own screens' sound: the header's tune on the title screen, the start-up jingle
+; and the held buttons' notes on the main screen. Each frame's notes go into the
+; sound image at Vec_Music_Work, and Do_Sound sends the registers that changed.
 
 ; The start-up jingle: steps of {frames, period A, period B}, ended by a step of 0
 ; frames. Periods are the chip's tone periods as this console's synthesis plays them:
@@ -89,9 +36,17 @@ jingle_start
         CLR   rom_jingle_left
         RTS
 
-; Once a frame: the jingle while it lasts, then the held buttons' notes, into the
-; sound image, which is then sent to the chip.
+; Once a frame: on the title screen the header's tune, played by the music routines
+; cartridges use; on the main screen the jingle while it lasts, then the held
+; buttons' notes. A, B, X, U changed.
 sound_frame
+        LDA   rom_mode
+        CMPA  #MODE_TITLE
+        BNE   sfr_jingle
+        LDU   rom_music
+        JSR   Init_Music_chk
+        JMP   Do_Sound
+sfr_jingle
         LDX   rom_jingle_ptr
         BEQ   sfr_buttons
         LDA   rom_jingle_left
@@ -115,7 +70,7 @@ sound_frame
         STX   rom_jingle_ptr
 sfr_hold
         DEC   rom_jingle_left
-        JMP   sound_flush
+        JMP   Do_Sound
 sfr_over
         LDX   #0
         STX   rom_jingle_ptr
@@ -169,4 +124,4 @@ sfr_b4
         PULS  A
 sfr_mix
         STA   WORK_R7
-        JMP   sound_flush
+        JMP   Do_Sound

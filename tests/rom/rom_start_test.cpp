@@ -44,25 +44,37 @@ std::vector<uint8_t> cart_with_music(int music) {
     return c;
 }
 
+enum Heard { SILENT, PLAYS, EITHER };
+
 struct MusicCase {
     const char *what;
     int pointer;
+    Heard heard;  // on the title screen
 };
 
 // The odd pointers real cartridges carry: the header's own bytes read as a tune, a
 // lone $80, and $F600, meant as no music. None may hang the title screen or crash.
 const MusicCase kMusic[] = {
-    {"the ROM's first tune $FD0D", 0xFD0D},
-    {"$0000: the header read as music", 0x0000},
-    {"a lone $80 in the cartridge", MUSIC_LONE_80},
-    {"$F600, no music", 0xF600},
+    {"the ROM's first tune $FD0D", 0xFD0D, PLAYS},
+    {"$0000: the header read as music", 0x0000, EITHER},
+    {"a lone $80 in the cartridge", MUSIC_LONE_80, SILENT},
+    {"$F600, no music", 0xF600, SILENT},
 };
 
 TEST(RomStart, AnyMusicPointerShowsTheTitleThenStarts) {
     for (const MusicCase &c : kMusic) {
         std::vector<uint8_t> image = cart_with_music(c.pointer);
         rom_boot(image.data(), image.size());
-        rom_run_frames(20);
+        int loud_frames = 0;
+        for (int frame = 0; frame < 20; frame++) {
+            rom_run_frames(1);
+            if ((psg_get(8) | psg_get(9) | psg_get(10)) & 0x0F) loud_frames++;
+        }
+        if (c.heard == PLAYS) {
+            EXPECT_GT(loud_frames, 5) << c.what << ": frames with a note of the tune";
+        } else if (c.heard == SILENT) {
+            EXPECT_EQ(loud_frames, 0) << c.what << ": frames with a note";
+        }
         const Frame &title = rom_frames.back();
         EXPECT_GT(rom_text_scale(title, "QUENRIX"), 0) << c.what << ": no title screen";
         EXPECT_TRUE(rom_find_text(title, "TUNE TEST", 0x50 * 51 / 256).found) << c.what << ": no title line";
