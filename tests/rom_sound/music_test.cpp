@@ -112,12 +112,16 @@ TEST_F(Music, OwnNoteTableAndAnyDirectPage) {
     for (int note = 0; note < 64; note++) ram_put16(uint16_t(TABLE + 2 * note), uint16_t(0x0300 + note));
     ram_put16(FREQ_TABLE, TABLE);
     ram_put(MUSIC_FLAG, 1);
+    uint8_t ier = via.ier, acr = via.acr;
     Reply r = call(INIT_MUSIC_X, {0, 0, 0, KEEP_Y, cart_symbol("probe_tune"), 0xD0});
     ASSERT_TRUE(r.returned);
     EXPECT_EQ(r.regs.dp, 0xD0) << "DP";
     EXPECT_EQ(r.regs.y, KEEP_Y) << "Y";
     EXPECT_EQ(work_period(0), 0x0300 + 26) << "period from the cartridge's table";
-    EXPECT_EQ(via.ifr & 0x20, 0) << "the VIA untouched by RAM variable writes";
+    // With DP on the VIA, a RAM variable written through the direct page would land
+    // in the VIA's registers instead.
+    EXPECT_EQ(via.ier, ier) << "IER";
+    EXPECT_EQ(via.acr, acr) << "ACR";
 }
 
 TEST_F(Music, PitchOffsetsFollowTheTwangTable) {
