@@ -21,6 +21,7 @@ CHAR_ROW    EQU   $50             ; bytes in one row of it
 CHAR_ROWS   EQU   7
 LINE_STEP   EQU   18              ; cycles of the step down to the next raster line
 TEXT_SCALE  EQU   $7F             ; scale of the move to a text's position
+CHAR_INFINITY EQU $6C
 SHIFT_SETTLE EQU  52              ; 5-cycle loops: the shift clock's divider may still
                                   ; count down from its old latch for 256 cycles
 
@@ -34,8 +35,10 @@ Print_Str_yx
         LDD   ,U++
 ; A = y, B = x from where the beam is, at scale $7F; U -> text. Leaves U past it.
 Print_Str_d
-        JSR   text_move
-        JMP   Print_Str
+        JMP   text_move
+ships_end
+        PULS  D,X                 ; the text
+        PULS  B,U,PC              ; the position's x, U
 
         ORG   $F383
 pl_hw_next
@@ -60,22 +63,22 @@ Print_List_chk
 ; X -> the position word.
 Print_Ships_x
         LDX   ,X
-; X = y:x, A = the marker's code, B = count: the marker and the count as a digit
-; (counts above 9 show 9). U is kept.
+; X = y:x, A = the marker's code, B = count: the marker, a dash and the count as
+; a digit, infinity above 9. U is kept.
 Print_Ships
         CMPB  #9
         BLS   .digit
-        LDB   #9
+        LDB   #CHAR_INFINITY-'0'
 .digit  ADDB  #'0'
-        PSHS  U,X
-        PSHS  D                   ; marker, digit, then the position's y, x
-        LDX   2,S
+        PSHS  U,X,B
+        LDB   #'-'
+        PSHS  D                   ; marker, dash, digit, then the position's y, x
         LDA   #$80
-        STA   2,S                 ; the text ends after the digit
+        STA   3,S                 ; the text ends after the digit
         TFR   X,D
         LEAU  ,S
         BSR   Print_Str_d
-        PULS  D,X,U,PC
+        BRA   ships_end
 
         ORG   $F495
 ; U -> text, the beam where its top line starts. Leaves U past the text.
@@ -111,9 +114,7 @@ Print_Str
         COMA
         COMB
         STB   <VIA_T1CL
-        LDB   Vec_Text_Width
-        NEGB
-        STB   <VIA_ORA
+        NEG   <VIA_ORA            ; back at the same speed
         BSR   text_run
         LDA   Vec_Text_Height
         CLRB
@@ -143,10 +144,13 @@ text_stroke
         STB   <VIA_ORA
         RTS
 
-; A = y, B = x: a dark move at the text scale.
+; A = y, B = x: a dark move at the text scale, then the text at U.
 text_move
         BSR   text_stroke
         LDD   #TEXT_SCALE
+        BSR   text_ramp
+        BRA   Print_Str
+
 ; D = cycles: the integrators run that long; A changed.
 text_ramp
         STB   <VIA_T1CL

@@ -156,8 +156,8 @@ TEST(RomText, EveryEntryPointDrawsItsText) {
                             {"Print_List, second entry", "LIST B", 0x10, -0x70, -8, 0x48, 0x5F},
                             {"Print_List_hw, first entry", "HW A", 0x00, -0x70, -6, 0x40, 0x5F},
                             {"Print_List_hw, second entry", "HW B", -0x10, -0x70, -10, 0x38, 0x5F},
-                            {"Print_Ships", "\x68" "3", -0x20, -0x70, -8, 0x48, 0x7F},
-                            {"Print_Ships_x, more than nine", "\x69" "9", -0x30, -0x70, -8, 0x48, 0x7F},
+                            {"Print_Ships", "\x68-3", -0x20, -0x70, -8, 0x48, 0x7F},
+                            {"Print_Ships_x, more than nine: infinity", "\x69-\x6C", -0x30, -0x70, -8, 0x48, 0x7F},
                             {"Print_Str from a cartridge's own move", "BARE", -0x40, -0x70, -8, 0x48, 0x7F},
                         });
 }
