@@ -561,30 +561,3 @@ exa_high
 exa_done
         PULS  X,PC
         SETDP $D0
-
-        ORG   music6_end
-; The start-up plays the cartridge header's tune on the title screen with these.
-; tune_start: U = the header's music pointer; starts the tune and sends its first
-; frame to the chip. tune_frame, once a frame after it: the tune on by a frame,
-; into the chip; returns A = Vec_Music_Flag, 0 (Z set) once the tune is over.
-; tune_stop: the tune ended, the image silent. Any DP, kept. D, X, U changed.
-tune_start
-        LDA   #1
-        STA   >Vec_Music_Flag
-        JSR   Init_Music_chk
-        BRA   tnf_send
-tune_frame
-        JSR   music_continue
-tnf_send
-        PSHS  DP
-        LDA   #$D0
-        TFR   A,DP
-        JSR   Do_Sound
-        PULS  DP
-        LDA   >Vec_Music_Flag
-        RTS
-        ORG   music7_end
-tune_stop
-        CLR   >Vec_Music_Flag
-        JMP   music_buf_clear
-

@@ -88,7 +88,6 @@ music6
         FCB   TN_C5,4,TN_D5,4,TN_E5,4,TN_G5,8,TN_A5,8
         FCB   TN_C5+M,TN_E5+M,TN_C6,32
         FCB   0,MUSIC_END
-music6_end
 
 ; Pitch offsets: a gentle vibrato, and none.
         ORG   $FEB6
@@ -103,7 +102,6 @@ music7
         FDB   music_adsr,music_steady
         FCB   TN_C5,2,TN_E5,2,TN_G5,2,TN_C6,2,TN_E6,2,TN_G6,2,TN_C7,12
         FCB   0,MUSIC_END
-music7_end
 
 ; The envelope: struck at full amplitude, dying away over 32 frames.
         ORG   $FEE8

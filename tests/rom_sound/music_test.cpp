@@ -295,47 +295,6 @@ TEST(MusicTables, EnvelopeAndPitchOffsetsWhereCartridgesPointAtThem) {
     EXPECT_EQ(sum, 0) << "the vibrato is centred on the note";
 }
 
-// The start-up's tune on a title screen: music1 as our title screen plays it, and
-// the header pointers that are no tune.
-TEST_F(Music, TitleTuneRoutines) {
-    struct Case {
-        const char *what;
-        uint16_t tune;
-        uint16_t first_period;  // 0: silent from the start
-    };
-    const Case cases[] = {{"music1", 0xFD0D, note_period(24)},
-                          {"no music", 0xF600, 0},
-                          {"a lone $80", cart_symbol("lone_end"), 0},
-                          {"the header", 0x0000, 1}};
-    for (const Case &c : cases) {
-        Reply r = call(rom_symbol("tune_start"), {0, 0, 0, KEEP_Y, c.tune, 0xD0});
-        ASSERT_TRUE(r.returned) << c.what;
-        EXPECT_EQ(r.regs.dp, 0xD0) << c.what << ": DP";
-        if (c.first_period == 0) {
-            EXPECT_EQ(ram_get(MUSIC_FLAG), 0) << c.what;
-            EXPECT_EQ(psg_get(8) | psg_get(9) | psg_get(10), 0) << c.what << ": silent";
-        } else if (c.first_period > 1) {
-            EXPECT_EQ(psg_period(0), c.first_period) << c.what << ": first note in the chip";
-            EXPECT_EQ(psg_get(8), 15) << c.what << ": struck";
-        }
-        int frames = 0;
-        for (; frames < TUNE_FRAMES_MAX && ram_get(MUSIC_FLAG); frames++) {
-            r = call(rom_symbol("tune_frame"), {0, 0, 0, KEEP_Y, 0, 0xC8});
-            ASSERT_TRUE(r.returned) << c.what;
-            EXPECT_EQ(r.regs.dp, 0xC8) << c.what << ": DP";
-            EXPECT_EQ(r.regs.a, ram_get(MUSIC_FLAG)) << c.what << ": A is the flag";
-        }
-        EXPECT_EQ(ram_get(MUSIC_FLAG), 0) << c.what << ": over";
-        EXPECT_EQ(psg_get(8) | psg_get(9) | psg_get(10), 0) << c.what << ": silent once over";
-    }
-    ram_put(MUSIC_FLAG, PLAYING);
-    ram_put(work_reg_addr(8), 9);
-    call(rom_symbol("tune_stop"), {});
-    EXPECT_EQ(ram_get(MUSIC_FLAG), 0) << "tune_stop";
-    EXPECT_EQ(work_reg(8), 0) << "tune_stop: image silent";
-    EXPECT_EQ(work_reg(7), 0x3F) << "tune_stop: mixer off";
-}
-
 TEST_F(Music, InitMusicBufSilencesTheImage) {
     for (int reg = 0; reg < 14; reg++) ram_put(work_reg_addr(reg), 0x77);
     Reply r = call(INIT_MUSIC_BUF, {0, 0, 0, KEEP_Y, 0x2222, 0xD0});
