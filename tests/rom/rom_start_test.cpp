@@ -8,6 +8,7 @@
 
 extern const uint8_t good_cart[256];
 extern const uint8_t restart_cart[256];
+extern const uint8_t irq_cart[256];
 
 namespace {
 
@@ -177,6 +178,18 @@ TEST(RomStart, RestartsShowTheTitleAgain) {
         for (int i = 0; i < 7; i++)
             EXPECT_EQ(ram_at(uint16_t(0xCBEB + i)), want[i]) << c.what << ": high score byte " << i;
     }
+}
+
+// The processor's IRQ vector goes through the RAM slot at $CBF8: a cartridge that
+// puts a JMP there and enables timer 2's interrupt gets one every 30,000 cycles.
+TEST(RomStart, InterruptsGoThroughTheRamSlot) {
+    rom_boot(irq_cart, sizeof irq_cart);
+    rom_run_frames(STARTED_FRAMES);
+    ASSERT_GT(rom_ram_word(MARKER), 0) << "no interrupt reached the handler";
+    uint16_t before = rom_ram_word(MARKER);
+    rom_run_frames(30);  // 1,500,000 cycles
+    EXPECT_NEAR(rom_ram_word(MARKER) - before, 50, 1) << "interrupts in 30 frames";
+    EXPECT_EQ(rom_text_scale(rom_frames.back(), "SYSTEM CALL"), 0) << "trap screen";
 }
 
 }  // namespace
