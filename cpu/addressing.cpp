@@ -1,5 +1,5 @@
-// The indexed post-byte decoder, relative branches, PSH/PUL block moves and the
-// TFR/EXG register codes.
+// The indexed post-byte decoder, PSH/PUL block moves and the TFR/EXG register codes.
+// The relative branches are inline in cpu/addressing.h.
 #include "cpu/addressing.h"
 
 #include <cstdio>
@@ -96,24 +96,6 @@ uint16_t ea_indexed(int &cycles) {
     r = uint16_t(r + step_after);
     cycles += mode.cycles;
     return ea;
-}
-
-// Taken when the condition equals bit 0 of the opcode: the even opcode of each
-// pair branches on a clear condition, the odd one on a set condition.
-void branch_short(int condition, uint8_t opcode, int &cycles) {
-    int offset = sign_extend8(cpu_fetch8());
-    if ((condition != 0) == (opcode & 1)) cpu.pc = uint16_t(cpu.pc + offset);
-    cycles += 3;
-}
-
-void branch_long(int condition, uint8_t opcode, int &cycles) {
-    uint16_t offset = cpu_fetch16();
-    if ((condition != 0) == (opcode & 1)) {
-        cpu.pc = uint16_t(cpu.pc + offset);
-        cycles += 6;
-    } else {
-        cycles += 5;
-    }
 }
 
 // Words cost 2 cycles and bytes 1. After a full push the stack pointer addresses

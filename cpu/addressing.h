@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "cpu/alu.h"
+#include "cpu/cpu.h"
+
 // Push and pull mask bits, pushed from PSH_PC down and pulled from PSH_CC up.
 // PSH_SP is the other stack pointer: U on the S stack, S on the U stack.
 constexpr uint8_t PSH_PC = 0x80;
@@ -31,8 +34,25 @@ constexpr int REG_DP = 0xB;
 constexpr uint16_t EA_UNDEFINED = 0x0000;
 
 uint16_t ea_indexed(int &cycles);
-void branch_short(int condition, uint8_t opcode, int &cycles);
-void branch_long(int condition, uint8_t opcode, int &cycles);
+
+// Taken when the condition equals bit 0 of the opcode: the even opcode of each
+// pair branches on a clear condition, the odd one on a set condition. Branches are
+// a large share of all instructions, hence inline.
+[[gnu::always_inline]] inline void branch_short(int condition, uint8_t opcode, int &cycles) {
+    int offset = sign_extend8(cpu_fetch8());
+    if ((condition != 0) == (opcode & 1)) cpu.pc = uint16_t(cpu.pc + offset);
+    cycles += 3;
+}
+
+[[gnu::always_inline]] inline void branch_long(int condition, uint8_t opcode, int &cycles) {
+    uint16_t offset = cpu_fetch16();
+    if ((condition != 0) == (opcode & 1)) {
+        cpu.pc = uint16_t(cpu.pc + offset);
+        cycles += 6;
+    } else {
+        cycles += 5;
+    }
+}
 void push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp, int &cycles);
 void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles);
 uint16_t reg_get(int code);

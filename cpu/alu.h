@@ -18,140 +18,121 @@ constexpr uint8_t CC_Z = 0x04;  // zero
 constexpr uint8_t CC_V = 0x02;  // overflow
 constexpr uint8_t CC_C = 0x01;  // carry or borrow
 
-inline int cc_get(uint8_t mask) { return (cpu.cc & mask) != 0; }
-inline void cc_set(uint8_t mask, int value) {
+constexpr uint8_t CC_NZV = CC_N | CC_Z | CC_V;
+constexpr uint8_t CC_NZVC = CC_N | CC_Z | CC_V | CC_C;
+
+[[gnu::always_inline]] inline int cc_get(uint8_t mask) { return (cpu.cc & mask) != 0; }
+[[gnu::always_inline]] inline void cc_set(uint8_t mask, int value) {
     cpu.cc = uint8_t((cpu.cc & ~mask) | (value ? mask : 0));
 }
+// The flags named in mask take their values from flags (already in CC positions);
+// an operation writes all of its flags in this one store.
+[[gnu::always_inline]] inline void cc_put(uint8_t mask, unsigned flags) { cpu.cc = uint8_t((cpu.cc & ~mask) | (flags & mask)); }
 
-inline int bit7(unsigned value) { return (value >> 7) & 1; }
-inline int zero8(unsigned value) { return (value & 0xFF) == 0; }
-inline int zero16(unsigned value) { return (value & 0xFFFF) == 0; }
+[[gnu::always_inline]] inline int bit7(unsigned value) { return (value >> 7) & 1; }
+[[gnu::always_inline]] inline int zero8(unsigned value) { return (value & 0xFF) == 0; }
+[[gnu::always_inline]] inline int zero16(unsigned value) { return (value & 0xFFFF) == 0; }
+
+// N and Z of an 8-bit or 16-bit result, in their CC positions.
+[[gnu::always_inline]] inline unsigned flags_nz8(unsigned r) { return ((r >> 4) & CC_N) | (zero8(r) ? CC_Z : 0); }
+[[gnu::always_inline]] inline unsigned flags_nz16(unsigned r) { return ((r >> 12) & CC_N) | (zero16(r) ? CC_Z : 0); }
 
 // With r = a + b + carry-in: the carry out of bit 7 (the borrow when inverted).
-inline int carry7(unsigned a, unsigned b, unsigned r, int invert) {
+[[gnu::always_inline]] inline int carry7(unsigned a, unsigned b, unsigned r, int invert) {
     return bit7((a & b) | ((a | b) & ~r)) ^ (invert & 1);
 }
 
 // With r = a + b + carry-in: a and b agree in bit 7 and r does not.
-inline int overflow7(unsigned a, unsigned b, unsigned r) { return bit7(~(a ^ b) & (a ^ r)); }
+[[gnu::always_inline]] inline int overflow7(unsigned a, unsigned b, unsigned r) { return bit7(~(a ^ b) & (a ^ r)); }
 
-inline int sign_extend8(unsigned value) { return int(value & 0xFF) - int((value & 0x80) << 1); }
+[[gnu::always_inline]] inline int sign_extend8(unsigned value) { return int(value & 0xFF) - int((value & 0x80) << 1); }
 
 // The 8-bit adder: r = a' + b' + carry-in; writes N Z V C, and H when asked.
 // The half carry is the carry out of bit 3, taken the same way for the
 // subtracting members (never inverted).
-inline uint8_t alu_adder8(unsigned a, unsigned b, unsigned carry_in, int borrow, int write_h) {
+[[gnu::always_inline]] inline uint8_t alu_adder8(unsigned a, unsigned b, unsigned carry_in, int borrow, int write_h) {
     unsigned r = a + b + carry_in;
-    if (write_h) cc_set(CC_H, carry7(a << 4, b << 4, r << 4, 0));
-    cc_set(CC_N, bit7(r));
-    cc_set(CC_Z, zero8(r));
-    cc_set(CC_V, overflow7(a, b, r));
-    cc_set(CC_C, carry7(a, b, r, borrow));
+    unsigned flags = flags_nz8(r) | overflow7(a, b, r) << 1 | carry7(a, b, r, borrow);
+    flags |= carry7(a << 4, b << 4, r << 4, 0) << 5;
+    cc_put(write_h ? CC_H | CC_NZVC : CC_NZVC, flags);
     return uint8_t(r);
 }
 
 // The 16-bit adder: the carry and overflow out of bit 15 come from the same
 // primitives with all three values shifted right by 8. H is not written.
-inline uint16_t alu_adder16(unsigned a, unsigned b, unsigned carry_in, int borrow) {
+[[gnu::always_inline]] inline uint16_t alu_adder16(unsigned a, unsigned b, unsigned carry_in, int borrow) {
     unsigned r = a + b + carry_in;
-    cc_set(CC_N, bit7(r >> 8));
-    cc_set(CC_Z, zero16(r));
-    cc_set(CC_V, overflow7(a >> 8, b >> 8, r >> 8));
-    cc_set(CC_C, carry7(a >> 8, b >> 8, r >> 8, borrow));
+    cc_put(CC_NZVC, flags_nz16(r) | overflow7(a >> 8, b >> 8, r >> 8) << 1 | carry7(a >> 8, b >> 8, r >> 8, borrow));
     return uint16_t(r);
 }
 
-inline uint8_t alu_add8(uint8_t a, uint8_t b) { return alu_adder8(a, b, 0, 0, 1); }
-inline uint8_t alu_adc8(uint8_t a, uint8_t b) { return alu_adder8(a, b, cc_get(CC_C), 0, 1); }
-inline uint8_t alu_sub8(uint8_t a, uint8_t b) { return alu_adder8(a, b ^ 0xFFu, 1, 1, 1); }
-inline uint8_t alu_sbc8(uint8_t a, uint8_t b) { return alu_adder8(a, b ^ 0xFFu, 1 - cc_get(CC_C), 1, 1); }
-inline uint8_t alu_neg(uint8_t x) { return alu_adder8(0, x ^ 0xFFu, 1, 1, 1); }
-inline uint8_t alu_asl(uint8_t x) { return alu_adder8(x, x, 0, 0, 1); }
-inline uint8_t alu_rol(uint8_t x) { return alu_adder8(x, x, cc_get(CC_C), 0, 0); }
-inline uint16_t alu_add16(uint16_t a, uint16_t b) { return alu_adder16(a, b, 0, 0); }
-inline uint16_t alu_sub16(uint16_t a, uint16_t b) { return alu_adder16(a, b ^ 0xFFFFu, 1, 1); }
+[[gnu::always_inline]] inline uint8_t alu_add8(uint8_t a, uint8_t b) { return alu_adder8(a, b, 0, 0, 1); }
+[[gnu::always_inline]] inline uint8_t alu_adc8(uint8_t a, uint8_t b) { return alu_adder8(a, b, cc_get(CC_C), 0, 1); }
+[[gnu::always_inline]] inline uint8_t alu_sub8(uint8_t a, uint8_t b) { return alu_adder8(a, b ^ 0xFFu, 1, 1, 1); }
+[[gnu::always_inline]] inline uint8_t alu_sbc8(uint8_t a, uint8_t b) { return alu_adder8(a, b ^ 0xFFu, 1 - cc_get(CC_C), 1, 1); }
+[[gnu::always_inline]] inline uint8_t alu_neg(uint8_t x) { return alu_adder8(0, x ^ 0xFFu, 1, 1, 1); }
+[[gnu::always_inline]] inline uint8_t alu_asl(uint8_t x) { return alu_adder8(x, x, 0, 0, 1); }
+[[gnu::always_inline]] inline uint8_t alu_rol(uint8_t x) { return alu_adder8(x, x, cc_get(CC_C), 0, 0); }
+[[gnu::always_inline]] inline uint16_t alu_add16(uint16_t a, uint16_t b) { return alu_adder16(a, b, 0, 0); }
+[[gnu::always_inline]] inline uint16_t alu_sub16(uint16_t a, uint16_t b) { return alu_adder16(a, b ^ 0xFFFFu, 1, 1); }
 
 // INC and DEC keep C: only N Z V come from the adder.
-inline uint8_t alu_inc(uint8_t x) {
+[[gnu::always_inline]] inline uint8_t alu_inc(uint8_t x) {
     unsigned r = x + 1u;
-    cc_set(CC_N, bit7(r));
-    cc_set(CC_Z, zero8(r));
-    cc_set(CC_V, overflow7(x, 1, r));
+    cc_put(CC_NZV, flags_nz8(r) | overflow7(x, 1, r) << 1);
     return uint8_t(r);
 }
 
-inline uint8_t alu_dec(uint8_t x) {
+[[gnu::always_inline]] inline uint8_t alu_dec(uint8_t x) {
     unsigned r = x + 0xFFu;
-    cc_set(CC_N, bit7(r));
-    cc_set(CC_Z, zero8(r));
-    cc_set(CC_V, overflow7(x, 0xFF, r));
+    cc_put(CC_NZV, flags_nz8(r) | overflow7(x, 0xFF, r) << 1);
     return uint8_t(r);
 }
 
-inline void alu_tst8(uint8_t x) {
-    cc_set(CC_N, bit7(x));
-    cc_set(CC_Z, zero8(x));
-    cc_set(CC_V, 0);
-}
+[[gnu::always_inline]] inline void alu_tst8(uint8_t x) { cc_put(CC_NZV, flags_nz8(x)); }
 
-inline void alu_tst16(uint16_t x) {
-    cc_set(CC_N, bit7(x >> 8));
-    cc_set(CC_Z, zero16(x));
-    cc_set(CC_V, 0);
-}
+[[gnu::always_inline]] inline void alu_tst16(uint16_t x) { cc_put(CC_NZV, flags_nz16(x)); }
 
-inline void alu_clr() {
-    cc_set(CC_N, 0);
-    cc_set(CC_Z, 1);
-    cc_set(CC_V, 0);
-    cc_set(CC_C, 0);
-}
+[[gnu::always_inline]] inline void alu_clr() { cc_put(CC_NZVC, CC_Z); }
 
-inline uint8_t alu_com(uint8_t x) {
+[[gnu::always_inline]] inline uint8_t alu_com(uint8_t x) {
     uint8_t r = uint8_t(~x);
-    alu_tst8(r);
-    cc_set(CC_C, 1);
+    cc_put(CC_NZVC, flags_nz8(r) | CC_C);
     return r;
 }
 
 // The right shifts keep V; C takes the bit shifted out of bit 0.
-inline uint8_t alu_lsr(uint8_t x) {
+[[gnu::always_inline]] inline uint8_t alu_lsr(uint8_t x) {
     uint8_t r = uint8_t(x >> 1);
-    cc_set(CC_N, 0);
-    cc_set(CC_Z, zero8(r));
-    cc_set(CC_C, x & 1);
+    cc_put(CC_N | CC_Z | CC_C, flags_nz8(r) | (x & 1));
     return r;
 }
 
-inline uint8_t alu_ror(uint8_t x) {
+[[gnu::always_inline]] inline uint8_t alu_ror(uint8_t x) {
     uint8_t r = uint8_t(x >> 1 | cc_get(CC_C) << 7);
-    cc_set(CC_N, bit7(r));
-    cc_set(CC_Z, zero8(r));
-    cc_set(CC_C, x & 1);
+    cc_put(CC_N | CC_Z | CC_C, flags_nz8(r) | (x & 1));
     return r;
 }
 
-inline uint8_t alu_asr(uint8_t x) {
+[[gnu::always_inline]] inline uint8_t alu_asr(uint8_t x) {
     uint8_t r = uint8_t(x >> 1 | (x & 0x80));
-    cc_set(CC_N, bit7(r));
-    cc_set(CC_Z, zero8(r));
-    cc_set(CC_C, x & 1);
+    cc_put(CC_N | CC_Z | CC_C, flags_nz8(r) | (x & 1));
     return r;
 }
 
-inline uint8_t alu_and8(uint8_t a, uint8_t b) {
+[[gnu::always_inline]] inline uint8_t alu_and8(uint8_t a, uint8_t b) {
     uint8_t r = a & b;
     alu_tst8(r);
     return r;
 }
 
-inline uint8_t alu_eor8(uint8_t a, uint8_t b) {
+[[gnu::always_inline]] inline uint8_t alu_eor8(uint8_t a, uint8_t b) {
     uint8_t r = a ^ b;
     alu_tst8(r);
     return r;
 }
 
-inline uint8_t alu_or8(uint8_t a, uint8_t b) {
+[[gnu::always_inline]] inline uint8_t alu_or8(uint8_t a, uint8_t b) {
     uint8_t r = a | b;
     alu_tst8(r);
     return r;

@@ -43,83 +43,83 @@ extern CpuPageMap cpu_pages;
 // Empties the map and ties it to the hooks installed now.
 void cpu_pages_clear();
 
-inline void cpu_pages_check() {
+[[gnu::always_inline]] inline void cpu_pages_check() {
     if (cpu_pages.read_hook != bus_read || cpu_pages.write_hook != bus_write) cpu_pages_clear();
 }
 
 // One byte per access; words big-endian, two byte accesses in a fixed order:
 // ascending addresses for reads, writes, fetches and pulls, descending for pushes.
 // These sit on the hot path of every instruction, hence inline.
-inline uint8_t cpu_read8(uint16_t address) {
+[[gnu::always_inline]] inline uint8_t cpu_read8(uint16_t address) {
     if (const uint8_t *page = cpu_pages.read[address >> 8]) return page[address & 0xFF];
     return bus_read(address);
 }
 
-inline void cpu_write8(uint16_t address, uint8_t value) {
+[[gnu::always_inline]] inline void cpu_write8(uint16_t address, uint8_t value) {
     if (uint8_t *page = cpu_pages.write[address >> 8])
         page[address & 0xFF] = value;
     else
         bus_write(address, value);
 }
 
-inline uint16_t cpu_read16(uint16_t address) {
+[[gnu::always_inline]] inline uint16_t cpu_read16(uint16_t address) {
     uint8_t high = cpu_read8(address);
     uint8_t low = cpu_read8(uint16_t(address + 1));
     return uint16_t(high << 8 | low);
 }
 
-inline void cpu_write16(uint16_t address, uint16_t value) {
+[[gnu::always_inline]] inline void cpu_write16(uint16_t address, uint16_t value) {
     cpu_write8(address, uint8_t(value >> 8));
     cpu_write8(uint16_t(address + 1), uint8_t(value));
 }
 
 // The stack grows downwards: a push pre-decrements, a pull post-increments.
-inline void cpu_push8(uint16_t &sp, uint8_t value) {
+[[gnu::always_inline]] inline void cpu_push8(uint16_t &sp, uint8_t value) {
     sp = uint16_t(sp - 1);
     cpu_write8(sp, value);
 }
 
-inline uint8_t cpu_pull8(uint16_t &sp) {
+[[gnu::always_inline]] inline uint8_t cpu_pull8(uint16_t &sp) {
     uint8_t value = cpu_read8(sp);
     sp = uint16_t(sp + 1);
     return value;
 }
 
 // Low byte first, so the word lies big-endian with the pointer at its high byte.
-inline void cpu_push16(uint16_t &sp, uint16_t value) {
+[[gnu::always_inline]] inline void cpu_push16(uint16_t &sp, uint16_t value) {
     cpu_push8(sp, uint8_t(value));
     cpu_push8(sp, uint8_t(value >> 8));
 }
 
-inline uint16_t cpu_pull16(uint16_t &sp) {
+[[gnu::always_inline]] inline uint16_t cpu_pull16(uint16_t &sp) {
     uint8_t high = cpu_pull8(sp);
     uint8_t low = cpu_pull8(sp);
     return uint16_t(high << 8 | low);
 }
 
-inline uint8_t cpu_fetch8() {
+[[gnu::always_inline]] inline uint8_t cpu_fetch8() {
     uint8_t value = cpu_read8(cpu.pc);
     cpu.pc = uint16_t(cpu.pc + 1);
     return value;
 }
 
-inline uint16_t cpu_fetch16() {
+[[gnu::always_inline]] inline uint16_t cpu_fetch16() {
     uint16_t value = cpu_read16(cpu.pc);
     cpu.pc = uint16_t(cpu.pc + 2);
     return value;
 }
 
-inline uint16_t get_d() { return uint16_t(cpu.a << 8 | cpu.b); }
+[[gnu::always_inline]] inline uint16_t get_d() { return uint16_t(cpu.a << 8 | cpu.b); }
 
-inline void set_d(uint16_t value) {
+[[gnu::always_inline]] inline void set_d(uint16_t value) {
     cpu.a = uint8_t(value >> 8);
     cpu.b = uint8_t(value);
 }
 
 // The operand bytes of these two forms are already in the instructions' base
 // cycle counts, so neither adds cycles.
-inline uint16_t ea_direct() { return uint16_t(cpu.dp << 8 | cpu_fetch8()); }
-inline uint16_t ea_extended() { return cpu_fetch16(); }
+[[gnu::always_inline]] inline uint16_t ea_direct() { return uint16_t(cpu.dp << 8 | cpu_fetch8()); }
+[[gnu::always_inline]] inline uint16_t ea_extended() { return cpu_fetch16(); }
 
 // Clears the registers, masks FIRQ and IRQ, and loads PC from the reset vector
 // through the hooks, which must already be installed.

@@ -1,4 +1,6 @@
-// The 6809 opcode map: one case per opcode on each of the three pages.
+// The instruction step and the 6809 opcode map: one case per opcode on each of the
+// three pages. The step and the map share this file so that the dispatch of every
+// instruction is one function, with its cycle count in a register.
 //
 // Each page first adds the opcode's base cycles from its table; indexed
 // addressing, branches, pushes and pulls then add their own share. A 0 in a table
@@ -73,62 +75,62 @@ static const uint8_t page2_cycles[256] = {
 
 // Operands by mode. The effective address is always formed before the register
 // it is combined with is read, so that ,R+ and its kin act first.
-static inline uint8_t dir8() { return cpu_read8(ea_direct()); }
-static inline uint8_t idx8(int &cycles) { return cpu_read8(ea_indexed(cycles)); }
-static inline uint8_t ext8() { return cpu_read8(ea_extended()); }
-static inline uint16_t dir16() { return cpu_read16(ea_direct()); }
-static inline uint16_t idx16(int &cycles) { return cpu_read16(ea_indexed(cycles)); }
-static inline uint16_t ext16() { return cpu_read16(ea_extended()); }
+[[gnu::always_inline]] static inline uint8_t dir8() { return cpu_read8(ea_direct()); }
+[[gnu::always_inline]] static inline uint8_t idx8(int &cycles) { return cpu_read8(ea_indexed(cycles)); }
+[[gnu::always_inline]] static inline uint8_t ext8() { return cpu_read8(ea_extended()); }
+[[gnu::always_inline]] static inline uint16_t dir16() { return cpu_read16(ea_direct()); }
+[[gnu::always_inline]] static inline uint16_t idx16(int &cycles) { return cpu_read16(ea_indexed(cycles)); }
+[[gnu::always_inline]] static inline uint16_t ext16() { return cpu_read16(ea_extended()); }
 
 // Memory unary: one read, then one write, at the same address.
-static inline void rmw(uint16_t ea, uint8_t (*op)(uint8_t)) { cpu_write8(ea, op(cpu_read8(ea))); }
+[[gnu::always_inline]] static inline void rmw(uint16_t ea, uint8_t (*op)(uint8_t)) { cpu_write8(ea, op(cpu_read8(ea))); }
 
 // CLR writes without reading.
-static inline void clr(uint16_t ea) {
+[[gnu::always_inline]] static inline void clr(uint16_t ea) {
     alu_clr();
     cpu_write8(ea, 0);
 }
 
 // Registers are taken by reference so that they are read after the operand.
-static inline void ld8(uint8_t &r, uint8_t m) {
+[[gnu::always_inline]] static inline void ld8(uint8_t &r, uint8_t m) {
     r = m;
     alu_tst8(r);
 }
-static inline void st8(uint16_t ea, const uint8_t &r) {
+[[gnu::always_inline]] static inline void st8(uint16_t ea, const uint8_t &r) {
     cpu_write8(ea, r);
     alu_tst8(r);
 }
-static inline void ld16(uint16_t &r, uint16_t m) {
+[[gnu::always_inline]] static inline void ld16(uint16_t &r, uint16_t m) {
     r = m;
     alu_tst16(r);
 }
-static inline void st16(uint16_t ea, const uint16_t &r) {
+[[gnu::always_inline]] static inline void st16(uint16_t ea, const uint16_t &r) {
     uint16_t v = r;
     cpu_write16(ea, v);
     alu_tst16(v);
 }
-static inline void cmp16(const uint16_t &r, uint16_t m) { alu_sub16(r, m); }
-static inline void ldd(uint16_t m) {
+[[gnu::always_inline]] static inline void cmp16(const uint16_t &r, uint16_t m) { alu_sub16(r, m); }
+[[gnu::always_inline]] static inline void ldd(uint16_t m) {
     set_d(m);
     alu_tst16(get_d());
 }
-static inline void std_at(uint16_t ea) {
+[[gnu::always_inline]] static inline void std_at(uint16_t ea) {
     uint16_t d = get_d();
     cpu_write16(ea, d);
     alu_tst16(d);
 }
-static inline void subd(uint16_t m) { set_d(alu_sub16(get_d(), m)); }
-static inline void addd(uint16_t m) { set_d(alu_add16(get_d(), m)); }
+[[gnu::always_inline]] static inline void subd(uint16_t m) { set_d(alu_sub16(get_d(), m)); }
+[[gnu::always_inline]] static inline void addd(uint16_t m) { set_d(alu_add16(get_d(), m)); }
 
 // JSR pushes the address after the whole instruction, so EA comes first.
-static inline void jsr(uint16_t ea) {
+[[gnu::always_inline]] static inline void jsr(uint16_t ea) {
     cpu_push16(cpu.s, cpu.pc);
     cpu.pc = ea;
 }
 
 // The flag combination a branch pair tests: the even opcode branches when it is
 // 0, the odd one when it is 1 (branch_short/branch_long compare with bit 0).
-static inline int branch_condition(uint8_t opcode) {
+[[gnu::always_inline]] static inline int branch_condition(uint8_t opcode) {
     int c = cc_get(CC_C), z = cc_get(CC_Z), v = cc_get(CC_V), n = cc_get(CC_N);
     switch (opcode & 0x0E) {
     case 0x00: return 0;            // BRA / BRN
@@ -157,7 +159,7 @@ static void daa() {
     cc_set(CC_C, (r > 0xFF) | cc_get(CC_C));
 }
 
-void cpu_exec_page0(uint8_t opcode, int &cycles) {
+[[gnu::always_inline]] static inline void cpu_exec_page0(uint8_t opcode, int &cycles) {
     cycles += page0_cycles[opcode];
     switch (opcode) {
     // Unary on memory and accumulators: direct 0x0_, A 0x4_, B 0x5_, indexed 0x6_,
@@ -257,10 +259,15 @@ void cpu_exec_page0(uint8_t opcode, int &cycles) {
     case 0x1E: op_exg(); break;
     case 0x1F: op_tfr(); break;
 
-    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27:
-    case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x2F:
-        branch_short(branch_condition(opcode), opcode, cycles);
-        break;
+    // Short branches, by pairs: each pair's condition is known from its even opcode.
+    case 0x20: case 0x21: branch_short(branch_condition(0x20), opcode, cycles); break;  // BRA BRN
+    case 0x22: case 0x23: branch_short(branch_condition(0x22), opcode, cycles); break;  // BHI BLS
+    case 0x24: case 0x25: branch_short(branch_condition(0x24), opcode, cycles); break;  // BCC BCS
+    case 0x26: case 0x27: branch_short(branch_condition(0x26), opcode, cycles); break;  // BNE BEQ
+    case 0x28: case 0x29: branch_short(branch_condition(0x28), opcode, cycles); break;  // BVC BVS
+    case 0x2A: case 0x2B: branch_short(branch_condition(0x2A), opcode, cycles); break;  // BPL BMI
+    case 0x2C: case 0x2D: branch_short(branch_condition(0x2C), opcode, cycles); break;  // BGE BLT
+    case 0x2E: case 0x2F: branch_short(branch_condition(0x2E), opcode, cycles); break;  // BGT BLE
 
     case 0x30: cpu.x = ea_indexed(cycles); cc_set(CC_Z, zero16(cpu.x)); break;  // LEAX
     case 0x31: cpu.y = ea_indexed(cycles); cc_set(CC_Z, zero16(cpu.y)); break;  // LEAY
@@ -451,13 +458,17 @@ void cpu_exec_page0(uint8_t opcode, int &cycles) {
     }
 }
 
-void cpu_exec_page1(uint8_t opcode, int &cycles) {
+static void cpu_exec_page1(uint8_t opcode, int &cycles) {
     cycles += page1_cycles[opcode];
     switch (opcode) {
-    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27:
-    case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x2F:
-        branch_long(branch_condition(opcode), opcode, cycles);
-        break;
+    case 0x20: case 0x21: branch_long(branch_condition(0x20), opcode, cycles); break;  // LBRA LBRN
+    case 0x22: case 0x23: branch_long(branch_condition(0x22), opcode, cycles); break;  // LBHI LBLS
+    case 0x24: case 0x25: branch_long(branch_condition(0x24), opcode, cycles); break;  // LBCC LBCS
+    case 0x26: case 0x27: branch_long(branch_condition(0x26), opcode, cycles); break;  // LBNE LBEQ
+    case 0x28: case 0x29: branch_long(branch_condition(0x28), opcode, cycles); break;  // LBVC LBVS
+    case 0x2A: case 0x2B: branch_long(branch_condition(0x2A), opcode, cycles); break;  // LBPL LBMI
+    case 0x2C: case 0x2D: branch_long(branch_condition(0x2C), opcode, cycles); break;  // LBGE LBLT
+    case 0x2E: case 0x2F: branch_long(branch_condition(0x2E), opcode, cycles); break;  // LBGT LBLE
 
     case 0x3F: cpu_swi(VEC_SWI2, 0, cycles); break;
 
@@ -493,7 +504,7 @@ void cpu_exec_page1(uint8_t opcode, int &cycles) {
     }
 }
 
-void cpu_exec_page2(uint8_t opcode, int &cycles) {
+static void cpu_exec_page2(uint8_t opcode, int &cycles) {
     cycles += page2_cycles[opcode];
     switch (opcode) {
     case 0x3F: cpu_swi(VEC_SWI3, 0, cycles); break;
@@ -510,4 +521,23 @@ void cpu_exec_page2(uint8_t opcode, int &cycles) {
 
     default: cpu_unknown_opcode(2, opcode); break;
     }
+}
+
+// One step: the interrupt inputs, then a wait cycle or one instruction of the map
+// above; returns the cycles used.
+int cpu_step(int irq, int firq) {
+    cpu_pages_check();
+    int cycles = 0;
+    if (irq || firq) cpu_interrupts(irq, firq, cycles);
+
+    // A waiting processor spends one cycle and leaves the bus alone.
+    if (cpu_wait != WAIT_NONE) return cycles + 1;
+
+    const uint8_t opcode = cpu_fetch8();
+    switch (opcode) {
+    case 0x10: cpu_exec_page1(cpu_fetch8(), cycles); break;
+    case 0x11: cpu_exec_page2(cpu_fetch8(), cycles); break;
+    default: cpu_exec_page0(opcode, cycles); break;
+    }
+    return cycles;
 }

@@ -1,13 +1,15 @@
-// The 6809's three opcode pages and the control-flow instructions the step owns.
+// The 6809's three opcode pages, the step that dispatches to them, and the
+// control-flow instructions it hands on.
 // Page 0 is the one-byte opcodes, page 1 follows the prefix 0x10, page 2 the prefix
 // 0x11. Each page adds its instruction's base cycles; indexed addressing, branches,
 // pushes and pulls add their own share through the same running count.
 #pragma once
 #include <cstdint>
 
-void cpu_exec_page0(uint8_t opcode, int &cycles);
-void cpu_exec_page1(uint8_t opcode, int &cycles);
-void cpu_exec_page2(uint8_t opcode, int &cycles);
+// cpu_wait values.
+constexpr int WAIT_NONE = 0;
+constexpr int WAIT_SYNC = 1;
+constexpr int WAIT_CWAI = 2;  // the entire register set is already on S
 
 // Interrupt and software-interrupt vectors: big-endian words. There is no NMI
 // input, so 0xFFFC is never read; reset's 0xFFFE is read by cpu_reset.
@@ -17,7 +19,10 @@ constexpr uint16_t VEC_FIRQ = 0xFFF6;
 constexpr uint16_t VEC_IRQ = 0xFFF8;
 constexpr uint16_t VEC_SWI = 0xFFFA;
 
-// Defined with the step (cpu/step.cpp).
+// Defined in cpu/step.cpp.
+// The interrupt inputs of one step, FIRQ first: enters at most one interrupt, or
+// ends a SYNC wait, adding the entry's cycles.
+void cpu_interrupts(int irq, int firq, int &cycles);
 void cpu_sync();
 void cpu_cwai(int &cycles);
 void cpu_rti(int &cycles);

@@ -1,6 +1,6 @@
-// The instruction step: the two interrupt inputs, the SYNC and CWAI waits, the
-// opcode fetch with its two prefixes, and the instructions whose work is control
-// flow (SYNC, CWAI, RTI, SWI, SWI2, SWI3).
+// Interrupt entry and the instructions whose work is control flow (SYNC, CWAI,
+// RTI, SWI, SWI2, SWI3). The step that samples the interrupt inputs, waits, fetches
+// and dispatches is in cpu/opcodes.cpp, next to the opcode map it dispatches to.
 #include <cstdio>
 
 #include "cpu/addressing.h"
@@ -8,21 +8,13 @@
 #include "cpu/cpu.h"
 #include "cpu/opcodes.h"
 
-// cpu_wait values.
-constexpr int WAIT_NONE = 0;
-constexpr int WAIT_SYNC = 1;
-constexpr int WAIT_CWAI = 2;  // the entire register set is already on S
-
 // The entire register set, as interrupts and CWAI stack it on S.
 constexpr uint8_t STACK_ALL = PSH_PC | PSH_SP | PSH_Y | PSH_X | PSH_DP | PSH_B | PSH_A | PSH_CC;
 
 // Cycles of an interrupt entry besides the bytes it stacks.
 constexpr int INTERRUPT_ENTRY_CYCLES = 7;
 
-int cpu_step(int irq, int firq) {
-    cpu_pages_check();
-    int cycles = 0;
-
+void cpu_interrupts(int irq, int firq, int &cycles) {
     // FIRQ is looked at first; entering it masks IRQ, so the IRQ test below then
     // finds the line masked.
     if (firq) {
@@ -53,17 +45,6 @@ int cpu_step(int irq, int firq) {
             cpu_wait = WAIT_NONE;
         }
     }
-
-    // A waiting processor spends one cycle and leaves the bus alone.
-    if (cpu_wait != WAIT_NONE) return cycles + 1;
-
-    uint8_t opcode = cpu_fetch8();
-    switch (opcode) {
-    case 0x10: cpu_exec_page1(cpu_fetch8(), cycles); break;
-    case 0x11: cpu_exec_page2(cpu_fetch8(), cycles); break;
-    default: cpu_exec_page0(opcode, cycles); break;
-    }
-    return cycles;
 }
 
 void cpu_sync() { cpu_wait = WAIT_SYNC; }

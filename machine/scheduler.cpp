@@ -22,35 +22,36 @@ int32_t frame_countdown = FRAME_CYCLES;
 void (*machine_render_hook)();
 
 static int32_t machine_owed;   // cycles the processor has run that the VIA and beam have not
-static int32_t machine_quiet;  // of those, how many may pass with nothing happening
+static int32_t machine_quiet;  // cycles from the settled state known to be quiet; 0 = not known
 
 static int32_t machine_quiet_cycles() { return std::min(via_quiet_cycles(), beam_quiet_cycles()); }
 
-// n cycles, each exactly as via_step, beam_step and via_end_pulses would make it.
-static void machine_settle(int32_t n) {
-    int32_t quiet = 0;
-    while (n > 0) {
-        quiet = machine_quiet_cycles();
+// The owed cycles, each exactly as via_step, beam_step and via_end_pulses would make
+// it: quiet stretches in one go, the cycles around an event one by one.
+static void machine_settle_owed() {
+    if (machine_owed == 0) return;
+    int32_t owed = machine_owed;
+    int32_t quiet = machine_quiet;
+    machine_owed = 0;
+    while (owed > 0) {
+        if (quiet == 0) quiet = machine_quiet_cycles();
         if (quiet == 0) {
-            via_step();
-            beam_step();
-            via_end_pulses();
-            n--;
+            const int32_t busy = std::min(via_busy_cycles(), owed);
+            for (int32_t i = 0; i < busy; i++) {
+                via_step();
+                beam_step();
+                via_end_pulses();
+            }
+            owed -= busy;
             continue;
         }
-        const int32_t run = std::min(quiet, n);
+        const int32_t run = std::min(quiet, owed);
         via_skip(run);
         beam_skip(run);
-        n -= run;
+        owed -= run;
         quiet -= run;
     }
     machine_quiet = quiet > 0 ? quiet : machine_quiet_cycles();
-}
-
-static void machine_settle_owed() {
-    const int32_t owed = machine_owed;
-    machine_owed = 0;
-    if (owed > 0) machine_settle(owed);
 }
 
 void machine_catch_up() { machine_settle_owed(); }

@@ -265,3 +265,9 @@ void via_skip(int32_t n) {
     via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first % period);
     via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
 }
+
+int32_t via_busy_cycles() {
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    if (via.sr_bits < 8 && (mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK)) return 8 - via.sr_bits;
+    return 1;
+}

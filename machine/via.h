@@ -150,3 +150,7 @@ int32_t via_quiet_cycles();
 // n cycles at once, n no more than via_quiet_cycles(): exactly what n times via_step
 // and via_end_pulses would do.
 void via_skip(int32_t n);
+// When via_quiet_cycles() is 0: how many cycles from now are worth stepping one by
+// one before looking for a quiet stretch again. A shift clocked every cycle goes on
+// to its eighth bit; anything else is a single cycle.
+int32_t via_busy_cycles();
