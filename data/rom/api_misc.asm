@@ -5,10 +5,10 @@
 ; change D and X. The angle routines with "DP = $C8" in their comment reach the
 ; shared RAM through the direct page; the rotations set it up themselves.
 ;
-; Angles are in 64ths of a turn: 0 points up, 16 left, 32 down, 48 right, so a
-; growing angle turns counter-clockwise. A trig value is a pair of bytes: its size,
+; Angles are in 64ths of a turn: 0 points up, 16 right, 32 down, 48 left, so a
+; growing angle turns clockwise. A trig value is a pair of bytes: its size,
 ; 0-128 for 0-1, and its sign, 0 (positive) or $FF (negative). "Rise" is the
-; vertical part of a direction, cos(angle), "run" the horizontal part, -sin(angle):
+; vertical part of a direction, cos(angle), "run" the horizontal part, sin(angle):
 ; the direction at angle a is (rise, run), the way up turned by a.
 ;
 ; A score is six characters, digits or leading spaces, and $80.
@@ -155,14 +155,14 @@ Abs_b
         ORG   $F5D9
 ; A = angle: A = the size of its rise, B = its sign.
 Get_Rise_Idx
-        SUBA  #16
+        ADDA  #16
 ; A = angle: A = the size of its run, B = its sign. X is left at the sine table.
 Get_Run_Idx
         LDX   #Sine_Table_at
-        LDB   #$FF                ; the first half turn points left
+        CLRB                      ; the first half turn points right
         BITA  #$20
         BEQ   .half
-        CLRB
+        DECB
 .half   ANDA  #$1F
         LDA   A,X
         CMPA  #127                ; the table's 127 stands for 1, which is 128 here
@@ -185,7 +185,7 @@ Get_Rise_Run
         SETDP $D0
 
 ; ---------------------------------------------------------------- rotation
-; The lists are turned counter-clockwise by the angle into the destination, which
+; The lists are turned clockwise by the angle into the destination, which
 ; may be the source itself. Each point (y, x) becomes (y rise - x run, x rise +
 ; y run), rounded and kept within -128..127. X ends past the source and U past
 ; the destination; Y and DP are kept.

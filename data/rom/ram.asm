@@ -1,6 +1,6 @@
 ; RAM: $C800-$CBFF. The low part holds the variables cartridges share with the
 ; system ROM, at the addresses they expect; the ROM's own screens keep their state
-; in $C880-$C8BF, which belongs to the cartridge once it runs.
+; in $C880-$C8FF, which belongs to the cartridge once it runs.
 
 Vec_Snd_Shadow   EQU   $C800      ; last value written to each sound register 0-14
 Vec_Btn_State    EQU   $C80F      ; buttons held, 1 = pressed (bits 0-3: buttons 1-4)
@@ -68,8 +68,8 @@ Vec_Counter_4    EQU   $C831
 Vec_Counter_5    EQU   $C832
 Vec_Counter_6    EQU   $C833
 Vec_RiseRun_Tmp  EQU   $C834
-Vec_Angle        EQU   $C836      ; 64ths of a turn, counter-clockwise from up
-Vec_Run_Index    EQU   $C837      ; -sin of the angle: size 0-128, sign 0 or $FF
+Vec_Angle        EQU   $C836      ; 64ths of a turn, clockwise from up
+Vec_Run_Index    EQU   $C837      ; sin of the angle: size 0-128, sign 0 or $FF
 Vec_Rise_Index   EQU   $C839      ; cos of the angle, the same way
 Vec_RiseRun_Len  EQU   $C83B      ; length the rise and run are scaled to
 Vec_Max_Players  EQU   $C84F      ; option screen: most players
@@ -115,6 +115,7 @@ rom_count        EQU   $C892      ; loop counter of the header check and the mar
 rom_marker       EQU   $C893      ; marker being drawn, 0-3
 rom_text_left    EQU   $C894      ; characters a text may still draw
 rom_music        EQU   $C895      ; the header's tune, played on the title screen (word)
+rom_title_line   EQU   $C8A0      ; a title line cut to what may still be drawn: $C8A0-$C8E4
 
 MODE_EMPTY       EQU   0          ; no cartridge: the main screen with NO CARTRIDGE
 MODE_TITLE       EQU   1          ; a good header: its title lines, then the cartridge

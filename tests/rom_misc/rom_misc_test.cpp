@@ -423,7 +423,7 @@ double pair_value(uint16_t address) {
     return ram_at(address) / 128.0 * (ram_at(uint16_t(address + 1)) & 0x80 ? -1 : 1);
 }
 
-TEST_F(MiscCall, GetRiseRunGivesCosineAndMinusSineOfEveryAngle) {
+TEST_F(MiscCall, GetRiseRunGivesCosineAndSineOfEveryAngle) {
     for (int angle = 0; angle < 64; angle++) {
         ram_put(VEC_ANGLE, uint8_t(angle));
         Regs in;
@@ -434,7 +434,7 @@ TEST_F(MiscCall, GetRiseRunGivesCosineAndMinusSineOfEveryAngle) {
         EXPECT_EQ(r.x, 0x4321) << "Get_Rise_Run keeps X";
         double turn = angle * 2 * M_PI / 64;
         EXPECT_NEAR(pair_value(VEC_RISE_INDEX), std::cos(turn), 0.012) << "rise of angle " << angle;
-        EXPECT_NEAR(pair_value(VEC_RUN_INDEX), -std::sin(turn), 0.012) << "run of angle " << angle;
+        EXPECT_NEAR(pair_value(VEC_RUN_INDEX), std::sin(turn), 0.012) << "run of angle " << angle;
     }
 }
 
@@ -469,12 +469,12 @@ TEST_F(MiscCall, RotVlAbTurnsQuarterTurnsExactly) {
         Point in, out;
     } cases[] = {
         {"angle 0 keeps the point", 0, {100, -37}, {100, -37}},
-        {"16 turns up to left", 16, {100, 0}, {0, -100}},
-        {"16 turns right to up", 16, {0, 50}, {50, 0}},
+        {"16 turns up to right", 16, {100, 0}, {0, 100}},
+        {"16 turns right to down", 16, {0, 50}, {-50, 0}},
         {"32 turns half round", 32, {-128, 127}, {127, -127}},
-        {"48 turns up to right", 48, {30, 0}, {0, 30}},
+        {"48 turns up to left", 48, {30, 0}, {0, -30}},
         {"64 is a whole turn", 64, {12, 34}, {12, 34}},
-        {"45 degrees of a far corner stay on screen", 8, {100, 100}, {127, 0}},
+        {"45 degrees of a far corner stay on screen", 8, {100, 100}, {0, 127}},
     };
     for (const auto &c : cases) {
         Result r;
@@ -493,7 +493,7 @@ TEST_F(MiscCall, RotVlAbTurnsEveryPointOfTheCountAndNoMore) {
     EXPECT_EQ(r.u, AREA + 0x46) << "U past the destination";
     EXPECT_EQ(ram_at(AREA + 0x46), 0xA5) << "the byte after the destination";
     EXPECT_EQ(ram_at(VEC_ANGLE), 16) << "Vec_Angle";
-    const Point want[] = {{0, -10}, {20, 0}, {0, 30}};
+    const Point want[] = {{0, 10}, {-20, 0}, {0, -30}};
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(got[i].y, want[i].y) << "point " << i << ": y";
         EXPECT_EQ(got[i].x, want[i].x) << "point " << i << ": x";
@@ -506,7 +506,7 @@ TEST_F(MiscCall, RotVlAbStaysCloseToTheTrueTurnAtEveryAngle) {
         std::vector<Point> got = turn_pairs(uint8_t(angle), shape);
         double turn = angle * 2 * M_PI / 64, c = std::cos(turn), s = std::sin(turn);
         for (size_t i = 0; i < shape.size(); i++) {
-            double y = shape[i].y * c + shape[i].x * s, x = shape[i].x * c - shape[i].y * s;
+            double y = shape[i].y * c - shape[i].x * s, x = shape[i].x * c + shape[i].y * s;
             EXPECT_NEAR(got[i].y, y, 1.6) << "angle " << angle << " point " << i << ": y";
             EXPECT_NEAR(got[i].x, x, 1.6) << "angle " << angle << " point " << i << ": x";
         }
@@ -542,7 +542,7 @@ TEST_F(MiscCall, RotVlModeTurnsThePointsAndCopiesModesAndTheEnd) {
     in.u = AREA + 0x40;
     Result r = call(ROT_VL_MODE_A, in);
     expect_kept("Rot_VL_Mode_a", r, in, false);
-    EXPECT_EQ(ram_bytes(AREA + 0x40, 11), std::string("\x00\x00\xF6\xFF\x0A\x00\xAA\x00\x0A\x01\xA5", 11));
+    EXPECT_EQ(ram_bytes(AREA + 0x40, 11), std::string("\x00\x00\x0A\xFF\xF6\x00\xAA\x00\xF6\x01\xA5", 11));
     EXPECT_EQ(r.x, AREA + 10) << "X past the $01";
     EXPECT_EQ(r.u, AREA + 0x4A) << "U past the $01";
 }
@@ -569,7 +569,7 @@ TEST(MiscRotationPicture, TheTurnedShapeIsDrawnTurned) {
         int bx0, by0, bx1, by1;
     } cases[] = {
         {"upright", 0, 0, 40, -10, -10, 30, 0, 0, 30},
-        {"a quarter turn left", 16, -40, 0, 10, -10, 0, 30, -30, 0},
+        {"a quarter turn right", 16, 40, 0, -10, 10, 0, -30, 30, 0},
         {"half round", 32, 0, -40, 10, 10, -30, 0, 0, -30},
     };
     for (const auto &c : cases) {
