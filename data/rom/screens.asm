@@ -164,11 +164,12 @@ draw_cross
         LDX   #cross_list
         JMP   Draw_VLp
 
-; U -> the header's title lines {height, width, y, x, text, $80}... $00. (y, x) at
-; scale 127 is the line's top left; the width sets the size. At most
-; TITLE_CHARS_MAX characters are drawn in all, so that any header the check lets
-; through is drawn within one frame.
-TITLE_CHARS_MAX EQU 32
+; The header's title lines {height, width, y, x, text, $80}... $00, printed as a
+; cartridge prints a list: each from the centre with Print_Str_hwyx, in the raster
+; font at the line's own height and width. At most TITLE_CHARS_MAX characters in all,
+; so that any header the check lets through is drawn within one frame: each line
+; is copied, cut to what is left of that, to rom_title_line first.
+TITLE_CHARS_MAX EQU 64
 
 draw_titles
         LDA   #TITLE_CHARS_MAX
@@ -177,29 +178,33 @@ draw_titles
 dt_line
         LDA   ,U
         BEQ   dt_end
+        LDX   #rom_title_line
+        LDD   ,U++                ; height, width
+        STD   ,X++
+        LDD   ,U++                ; y, x
+        STD   ,X++
+        LDB   rom_text_left
+dt_copy
+        LDA   ,U+
+        BMI   dt_copied
+        TSTB
+        BEQ   dt_copy             ; past the budget: left out
+        STA   ,X+
+        DECB
+        BRA   dt_copy
+dt_copied
+        STB   rom_text_left
+        LDA   #$80
+        STA   ,X
+        CMPX  #rom_title_line+4
+        BEQ   dt_line             ; nothing of it to draw
+        PSHS  U
         JSR   Reset0Ref
         LDA   #TITLE_LIT
         JSR   Intensity_a
-        LDA   #127
-        STA   <VIA_T1CL
-        LDD   2,U
-        JSR   Moveto_d
-        LDA   1,U
-        BPL   dt_width
-        NEGA
-dt_width
-        LDB   #51
-        MUL                       ; A = width / 5: a cell as wide as the line's
-        CMPA  #4
-        BHS   dt_scale
-        LDA   #4
-dt_scale
-        STA   <VIA_T1CL
-        LDA   #-96                ; down by a glyph's height
-        CLRB
-        JSR   Moveto_d
-        LEAU  4,U
-        JSR   print_str_left
+        LDU   #rom_title_line
+        JSR   Print_Str_hwyx
+        PULS  U
         BRA   dt_line
 dt_end
         RTS

@@ -6,17 +6,8 @@
 ; codes without a glyph as spaces. Leaves U past the end, the beam off at the end of
 ; the last cell; A, B, X changed, Y kept.
 print_str
-        LDA   #$FF
-        STA   rom_text_left
-; The same with rom_text_left = how many characters may still be drawn: the rest of
-; the text is skipped, so a picture made of texts from elsewhere keeps to its frame.
-print_str_left
         LDB   ,U+
         BMI   ps_end
-        LDA   rom_text_left
-        BEQ   print_str_left
-        DECA
-        STA   rom_text_left
         CMPB  #$60
         BLO   ps_upper
         SUBB  #$20
@@ -29,15 +20,14 @@ ps_glyph
         LDX   #font_index
         LDX   B,X
         JSR   font_strokes
-        BRA   print_str_left
+        BRA   print_str
 ps_end
         RTS
 
 ; X -> a glyph's pattern list {pattern, dy, dx}... ended by a positive byte, the
-; format of Draw_VLp, drawn by a tighter loop: a title's text takes some 300
+; format of Draw_VLp, drawn by a tighter loop: the main screen's texts take some 300
 ; strokes, and the 45 cycles more that Draw_VLp spends on each (it rewrites the
-; pattern through the ramp, for dotted lines) would push a long title past its
-; frame. Scale from the T1 latch. Leaves X past the end, the beam off; A, B
+; pattern through the ramp, for dotted lines) would cost a sixth of a frame. Scale from the T1 latch. Leaves X past the end, the beam off; A, B
 ; changed, Y and U kept.
 font_strokes
         LDA   #PCR_DRAW

@@ -24,19 +24,12 @@ TEST(RomCart, GoodHeaderShowsItsTitleThenStarts) {
     EXPECT_EQ(rom_text_scale(title, "NO CARTRIDGE"), 0) << "a cartridge is there";
     EXPECT_EQ(rom_text_scale(title, "BAD CARTRIDGE"), 0) << "its header is good";
 
-    // Each line at its (y, x) from the centre in steps of 127 units, as its top left,
-    // sized by its width (a fifth of it is the scale).
-    struct Line {
-        const char *text;
-        int y, x, width;
-    };
-    const Line lines[] = {{"GOOD CART", 0x20, -0x40, 0x50}, {"LINE 2", -0x10, -0x30, 0x40}};
-    for (const Line &l : lines) {
-        int scale = l.width * 51 / 256;
-        TextFound t = rom_find_text(title, l.text, scale);
-        ASSERT_TRUE(t.found) << "title line \"" << l.text << "\" at scale " << scale;
-        EXPECT_EQ(t.x, BEAM_CENTRE_X + l.x * 127) << l.text << ": left";
-        EXPECT_EQ(t.y, BEAM_CENTRE_Y - l.y * 127 + 96 * scale) << l.text << ": baseline";
+    // Each line printed as a cartridge prints a list: raster text at its (y, x) from
+    // the centre, at its own height and width.
+    const RasterText lines[] = {{"GOOD CART", 0x20, -0x40, -8, 0x50}, {"LINE 2", -0x10, -0x30, -8, 0x40}};
+    for (const RasterText &l : lines) {
+        RasterFound f = rom_find_raster(title, l);
+        EXPECT_TRUE(f.all()) << "title line \"" << l.text << "\": " << f.have << " of its " << f.want << " lines";
     }
 
     int started = -1;
@@ -60,7 +53,7 @@ TEST(RomCart, BadHeaderIsNotStarted) {
     EXPECT_NE(ram_at(MARKER), MARK) << "a bad header's program ran";
     EXPECT_GT(rom_text_scale(f, "BAD CARTRIDGE"), 0) << "BAD CARTRIDGE shown";
     EXPECT_EQ(rom_text_scale(f, "NO CARTRIDGE"), 0) << "NO CARTRIDGE shown";
-    EXPECT_FALSE(rom_find_text(f, "BAD CART", 0x50 * 51 / 256).found) << "the header's title line shown";
+    EXPECT_EQ(rom_find_raster(f, {"BAD CART", 0x20, -0x40, -8, 0x50}).have, 0u) << "the header's title line shown";
 }
 
 // Headers built byte by byte around the bounds: the first line's length, a title
@@ -103,9 +96,17 @@ TEST(RomCart, HeaderBounds) {
     };
     for (const HeaderCase &c : cases) {
         rom_boot(c.image.data(), c.image.size());
-        rom_run_frames(STARTED_FRAMES);
-        bool started = ram_at(MARKER) == MARK;
+        int started_at = -1;
+        for (int frame = 1; frame <= STARTED_FRAMES && started_at < 0; frame++) {
+            rom_run_frames(1);
+            if (ram_at(MARKER) == MARK) started_at = frame;
+        }
+        bool started = started_at >= 0;
         EXPECT_EQ(started, c.starts) << c.what << ": started";
+        // Every title picture fits its frame, however long the header's lines.
+        if (started) {
+            EXPECT_NEAR(started_at, 90, 3) << c.what << ": frames of title screen";
+        }
         if (!c.starts) {
             EXPECT_GT(rom_text_scale(rom_frames.back(), "BAD CARTRIDGE"), 0) << c.what << ": message";
         }

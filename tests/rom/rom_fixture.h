@@ -178,6 +178,53 @@ inline int rom_text_scale(const Frame &frame, const std::string &text) {
     return 0;
 }
 
+// Raster text as Print_Str draws it: 7 raster lines, top first, each a row of the
+// character table ($50 bytes a row, one per code from $20). The beam runs `width`
+// units a cycle, a character takes 18 cycles after one character's time of run-up
+// and a dot 2; the lines are 18 x height apart, a negative height going down. The
+// text starts at (y, x) steps of 127 units from the centre, y up. Each run of lit
+// dots is one line.
+struct RasterText {
+    std::string text;
+    int y, x, height, width;
+};
+
+inline std::vector<Line> rom_raster_lines(const RasterText &t) {
+    const uint16_t table = rom_symbol("Char_Table");
+    std::vector<Line> lines;
+    int32_t ox = BEAM_CENTRE_X + t.x * 127, oy = BEAM_CENTRE_Y - t.y * 127;
+    for (int row = 0; row < 7; row++) {
+        int32_t y = oy - row * t.height * 18;
+        for (size_t i = 0; i < t.text.size(); i++) {
+            uint8_t bits = rom_byte(uint16_t(table + row * 0x50 + uint8_t(t.text[i]) - 0x20));
+            int32_t cell = ox + int32_t(i + 1) * 18 * t.width;
+            for (int bit = 7; bit >= 0; bit--) {
+                if (!(bits >> bit & 1)) continue;
+                int last = bit;
+                while (last > 0 && (bits >> (last - 1) & 1)) last--;
+                lines.push_back({cell + (7 - bit) * 2 * t.width, y, cell + (8 - last) * 2 * t.width, y});
+                bit = last;
+            }
+        }
+    }
+    return lines;
+}
+
+// How many of a raster text's lines a frame holds, and how many it should.
+struct RasterFound {
+    size_t have, want;
+    bool all() const { return want > 0 && have == want; }
+};
+
+inline RasterFound rom_find_raster(const Frame &frame, const RasterText &t) {
+    std::set<Line> drawn;
+    for (const Vector &v : frame) drawn.insert({v.x0, v.y0, v.x1, v.y1});
+    std::vector<Line> want = rom_raster_lines(t);
+    size_t have = 0;
+    for (const Line &l : want) have += drawn.count(l);
+    return {have, want.size()};
+}
+
 struct Box {
     int32_t x0, y0, x1, y1;
 };

@@ -78,7 +78,7 @@ TEST(RomStart, AnyMusicPointerShowsTheTitleThenStarts) {
         }
         const Frame &title = rom_frames.back();
         EXPECT_GT(rom_text_scale(title, "QUENRIX"), 0) << c.what << ": no title screen";
-        EXPECT_TRUE(rom_find_text(title, "TUNE TEST", 0x50 * 51 / 256).found) << c.what << ": no title line";
+        EXPECT_TRUE(rom_find_raster(title, {"TUNE TEST", 0x20, -0x40, -8, 0x50}).all()) << c.what << ": no title line";
         EXPECT_EQ(rom_text_scale(title, "SYSTEM CALL"), 0) << c.what << ": trap screen";
         int started = frames_until_started(STARTED_FRAMES - 20);
         ASSERT_GE(started, 0) << c.what << ": the program never started";
@@ -167,7 +167,7 @@ TEST(RomStart, RestartsShowTheTitleAgain) {
         const Frame &title = rom_frames.back();
         EXPECT_EQ(ram_at(MARKER), 0) << c.what << ": RAM below the stack not cleared";
         EXPECT_GT(rom_text_scale(title, "QUENRIX"), 0) << c.what << ": no title screen";
-        EXPECT_TRUE(rom_find_text(title, "RESTARTS", 0x50 * 51 / 256).found) << c.what << ": no title line";
+        EXPECT_TRUE(rom_find_raster(title, {"RESTARTS", 0x20, -0x40, -8, 0x50}).all()) << c.what << ": no title line";
         int started = frames_until_started(STARTED_FRAMES);
         ASSERT_GE(started, 0) << c.what << ": the program did not start again";
         EXPECT_NEAR(started + 20, TITLE_FRAMES, 3) << c.what << ": frames of title screen";
