@@ -523,10 +523,12 @@ static void cpu_exec_page2(uint8_t opcode, int &cycles) {
     }
 }
 
+int32_t cpu_run_cycles;
+int cpu_yield;
+
 // One step: the interrupt inputs, then a wait cycle or one instruction of the map
 // above; returns the cycles used.
-int cpu_step(int irq, int firq) {
-    cpu_pages_check();
+[[gnu::always_inline]] static inline int cpu_step_once(int irq, int firq) {
     int cycles = 0;
     if (irq || firq) cpu_interrupts(irq, firq, cycles);
 
@@ -540,4 +542,22 @@ int cpu_step(int irq, int firq) {
     default: cpu_exec_page0(opcode, cycles); break;
     }
     return cycles;
+}
+
+int cpu_step(int irq, int firq) {
+    cpu_pages_check();
+    return cpu_step_once(irq, firq);
+}
+
+int32_t cpu_run(int32_t cycles, int irq, int firq) {
+    cpu_pages_check();
+    cpu_yield = 0;
+    cpu_run_cycles = 0;
+    int32_t used = 0;
+    do {
+        used += cpu_step_once(irq, firq);
+        cpu_run_cycles = used;
+    } while (used < cycles && !cpu_yield);
+    cpu_run_cycles = 0;
+    return used;
 }

@@ -54,17 +54,31 @@ static void machine_settle_owed() {
     machine_quiet = quiet > 0 ? quiet : machine_quiet_cycles();
 }
 
-void machine_catch_up() { machine_settle_owed(); }
+// The steps of the processor's current run that have finished are owed too.
+void machine_catch_up() {
+    machine_owed += cpu_run_cycles;
+    machine_settle_owed();
+    machine_owed = -cpu_run_cycles;
+}
 
-void machine_recheck() { machine_quiet = 0; }
+// The processor's run ends with this instruction, so that the change is looked at.
+void machine_recheck() {
+    machine_quiet = 0;
+    cpu_yield = 1;
+}
 
 void machine_run(int32_t cycles) {
     int32_t budget = cycles;
     // Anything may have changed the machine between calls.
     machine_quiet = machine_quiet_cycles();
     while (budget > 0) {
-        // The IRQ line is sampled once per step; FIRQ is not wired.
-        const int n = cpu_step(via.ifr & IFR_IRQ, 0);
+        // The processor runs on its own up to the step that ends the budget, crosses
+        // the frame boundary or owes more cycles than are quiet. Until then the IRQ
+        // line cannot change unless the VIA is written, which ends the run as well.
+        // FIRQ is not wired.
+        const int64_t quiet_left = int64_t(machine_quiet) - machine_owed + 1;
+        const int32_t limit = int32_t(std::min<int64_t>({budget, frame_countdown + 1, quiet_left}));
+        const int32_t n = cpu_run(limit, via.ifr & IFR_IRQ, 0);
         machine_owed += n;
         if (machine_owed > machine_quiet) machine_settle_owed();
         budget -= n;
