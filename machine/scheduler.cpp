@@ -36,13 +36,10 @@ static void machine_settle_owed() {
     while (owed > 0) {
         if (quiet == 0) quiet = machine_quiet_cycles();
         if (quiet == 0) {
-            const int32_t busy = std::min(via_busy_cycles(), owed);
-            for (int32_t i = 0; i < busy; i++) {
-                via_step();
-                beam_step();
-                via_end_pulses();
-            }
-            owed -= busy;
+            via_step();
+            beam_step();
+            via_end_pulses();
+            owed--;
             continue;
         }
         const int32_t run = std::min(quiet, owed);

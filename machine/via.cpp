@@ -235,9 +235,17 @@ int32_t via_quiet_cycles() {
     if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) quiet = via.t1_counter;
     if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) quiet = std::min<int32_t>(quiet, via.t2_counter);
     if (via.sr_bits < 8) {
+        // The shift that makes the eighth bit raises the flag: the ones before it may pass.
+        const int32_t before_flag = 7 - via.sr_bits;
         switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
-        case SR_IN_CLOCK:
-        case SR_OUT_CLOCK: return 0;
+        case SR_IN_CLOCK: quiet = std::min(quiet, before_flag); break;
+        // Shifting out every cycle, BLANK holds while the bits coming out equal the last one.
+        case SR_OUT_CLOCK: {
+            int32_t same = 0;
+            while (same < before_flag && ((via.sr >> (7 - same)) & 1) == via.sr_out) same++;
+            quiet = std::min(quiet, same);
+            break;
+        }
         // These shift only when the divider expires, in the (sr_divider + 1)th cycle.
         case SR_IN_T2:
         case SR_OUT_FREE_T2:
@@ -250,6 +258,17 @@ int32_t via_quiet_cycles() {
 
 void via_skip(int32_t n) {
     const uint32_t cycles = static_cast<uint32_t>(n);
+    // A shift clocked every cycle moves by n bits (fewer than 8, none of them the last).
+    if (via.sr_bits < 8) {
+        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+        if (mode == SR_IN_CLOCK) {
+            via.sr = static_cast<uint8_t>(via.sr << n);
+            via.sr_bits = static_cast<uint8_t>(via.sr_bits + n);
+        } else if (mode == SR_OUT_CLOCK) {
+            via.sr = static_cast<uint8_t>(via.sr << n | via.sr >> (8 - n));
+            via.sr_bits = static_cast<uint8_t>(via.sr_bits + n);
+        }
+    }
     // Any expiry in the stretch is one that does nothing: the counters just wrap.
     if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
     if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
@@ -264,10 +283,4 @@ void via_skip(int32_t n) {
     const uint32_t expiries = 1u + after_first / period;
     via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first % period);
     via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
-}
-
-int32_t via_busy_cycles() {
-    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
-    if (via.sr_bits < 8 && (mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK)) return 8 - via.sr_bits;
-    return 1;
 }

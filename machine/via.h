@@ -144,13 +144,10 @@ inline void via_end_pulses() {
 constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 
 // How many cycles from now via_step and via_end_pulses would change nothing but the
-// counters, the divider and its phase: no timer reaches an expiry that does anything,
-// no bit shifts, no CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
+// counters, the divider and its phase, and a shift clocked every cycle whose output
+// stays as it is: no timer reaches an expiry that does anything, no flag rises, no
+// CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
 int32_t via_quiet_cycles();
 // n cycles at once, n no more than via_quiet_cycles(): exactly what n times via_step
 // and via_end_pulses would do.
 void via_skip(int32_t n);
-// When via_quiet_cycles() is 0: how many cycles from now are worth stepping one by
-// one before looking for a quiet stretch again. A shift clocked every cycle goes on
-// to its eighth bit; anything else is a single cycle.
-int32_t via_busy_cycles();
