@@ -182,6 +182,22 @@ Get_Rise_Run
         BSR   Get_Run_Idx
         STD   <Vec_Run_Index
         PULS  X,PC
+
+        ORG   $F5FF
+; DP = $C8; A = length, B = angle counted from the right (0 right, 48 up):
+; A = rise, B = run, the length's parts. X, Y and U are kept.
+Rise_Run_X
+        ADDB  #16
+; The same with the angle counted from up.
+Rise_Run_Y
+        STA   <Vec_RiseRun_Len
+; The same with the length in Vec_RiseRun_Len.
+Rise_Run_Len
+        STB   <Vec_Angle
+        BSR   Get_Rise_Run
+        LDA   <Vec_RiseRun_Len
+        CLRB
+        JMP   misc_rot_point
         SETDP $D0
 
 ; ---------------------------------------------------------------- rotation
@@ -472,8 +488,7 @@ New_High_Score
 
 ; ---------------------------------------------------------------- bodies
 ; Bodies that do not fit before the next entry point. Entry points not provided
-; ($F593, $F5FF, $F601, $F603, $F65B, $F65D, $F661, $F663, $F8E5, $F8F3, $F8FF)
-; keep their trap byte.
+; ($F593, $F65B, $F65D, $F661, $F663, $F8E5, $F8F3, $F8FF) keep their trap byte.
 
         ORG   $F594
 ; A = a signed byte, X -> trig pair: D = A x the pair's value x 128.
@@ -518,31 +533,26 @@ misc_rot_point
         LEAS  4,S
         PULS  D,X,PC
 
-        ORG   $F604
-; Add_Score_d past 999999.
+        ORG   $F664
+; Add_Score_d past 999999: six nines.
 misc_score_max
-        LDD   #'9'<<8|'9'
-        STD   ,X
-        STD   2,X
-        STD   4,X
+        LDD   #'9'<<8|SCORE_DIGITS-1
+        JSR   Clear_x_b_a
         JMP   Add_Score_d.strip
 
-        ORG   $F664
-; D = a value x 128: A = the value rounded, kept within -128..127.
+; D = a value x 128: A = the value rounded, kept within -128..127. Shifting D
+; left puts the value in A and its true sign in the carry; they differ exactly
+; when the value does not fit.
 misc_round
         ADDD  #64
-        BMI   .neg
         ASLB
         ROLA
-        BPL   .done
+        BVC   .done
         LDA   #$7F
+        ADCA  #0                  ; $80 when the true value was negative
 .done   RTS
-.neg    ASLB
-        ROLA
-        BMI   .done
-        LDA   #$80
-        RTS
 
+        ORG   $F8CE
 misc_bits
         FCB   $01,$02,$04,$08,$10,$20,$40,$80
 

@@ -31,6 +31,7 @@ constexpr uint16_t DEC_3_COUNTERS = 0xF55A, DEC_6_COUNTERS = 0xF55E, DEC_COUNTER
 constexpr uint16_t DELAY_3 = 0xF56D, DELAY_2 = 0xF571, DELAY_1 = 0xF575, DELAY_0 = 0xF579, DELAY_B = 0xF57A,
                    DELAY_RTS = 0xF57D;
 constexpr uint16_t BITMASK_A = 0xF57E, ABS_A_B = 0xF584, ABS_B = 0xF58B;
+constexpr uint16_t RISE_RUN_X = 0xF5FF, RISE_RUN_Y = 0xF601, RISE_RUN_LEN = 0xF603;
 constexpr uint16_t GET_RISE_RUN = 0xF5EF, ROT_VL_AB = 0xF610, ROT_VL = 0xF616, ROT_VL_MODE_A = 0xF61F,
                    ROT_VL_DFT = 0xF637;
 constexpr uint16_t MOVE_MEM_A_1 = 0xF67F, MOVE_MEM_A = 0xF683;
@@ -38,12 +39,13 @@ constexpr uint16_t CLEAR_SCORE = 0xF84F, ADD_SCORE_A = 0xF85E, ADD_SCORE_D = 0xF
                    COMPARE_SCORE = 0xF8C7, NEW_HIGH_SCORE = 0xF8D8;
 
 constexpr uint16_t VEC_COUNTER_1 = 0xC82E, VEC_MISC_COUNT = 0xC823, VEC_ANGLE = 0xC836,
-                   VEC_RUN_INDEX = 0xC837, VEC_RISE_INDEX = 0xC839, VEC_SEED_PTR = 0xC87B,
+                   VEC_RUN_INDEX = 0xC837, VEC_RISE_INDEX = 0xC839, VEC_RISERUN_LEN = 0xC83B, VEC_SEED_PTR = 0xC87B,
                    VEC_RANDOM_SEED = 0xC87D, VEC_HIGH_SCORE = 0xCBEB;
 constexpr uint16_t AREA = 0xCA00;  // free RAM the tests fill and look at
 constexpr uint16_t KEEP_Y = 0x1357, KEEP_U = 0x2468;
 
 uint8_t ram_at(uint16_t address) { return ram[address & 0x3FF]; }
+int8_t s8(uint8_t v) { return int8_t(v); }
 void ram_put(uint16_t address, uint8_t value) { ram[address & 0x3FF] = value; }
 void ram_put_word(uint16_t address, uint16_t value) {
     ram_put(address, uint8_t(value >> 8));
@@ -416,8 +418,6 @@ TEST_F(MiscCall, StripZerosStopsAtTheFirstOtherCharacter) {
 
 // ---------------------------------------------------------------- angles and rotation
 
-int8_t s8(uint8_t v) { return int8_t(v); }
-
 // The trig pair (size 0-128, sign) as a value.
 double pair_value(uint16_t address) {
     return ram_at(address) / 128.0 * (ram_at(uint16_t(address + 1)) & 0x80 ? -1 : 1);
@@ -435,6 +435,37 @@ TEST_F(MiscCall, GetRiseRunGivesCosineAndSineOfEveryAngle) {
         double turn = angle * 2 * M_PI / 64;
         EXPECT_NEAR(pair_value(VEC_RISE_INDEX), std::cos(turn), 0.012) << "rise of angle " << angle;
         EXPECT_NEAR(pair_value(VEC_RUN_INDEX), std::sin(turn), 0.012) << "run of angle " << angle;
+    }
+}
+
+TEST_F(MiscCall, RiseRunSplitsALengthAlongItsAngle) {
+    struct {
+        const char *what;
+        uint16_t routine;
+        uint8_t length, angle;
+        int rise, run;
+    } cases[] = {
+        {"Rise_Run_Y straight up", RISE_RUN_Y, 100, 0, 100, 0},
+        {"Rise_Run_Y a quarter turn: right", RISE_RUN_Y, 100, 16, 0, 100},
+        {"Rise_Run_Y half round: down", RISE_RUN_Y, 100, 32, -100, 0},
+        {"Rise_Run_Y three quarters: left", RISE_RUN_Y, 127, 48, 0, -127},
+        {"Rise_Run_X counts from the right", RISE_RUN_X, 50, 0, 0, 50},
+        {"Rise_Run_X 48 is up", RISE_RUN_X, 50, 48, 50, 0},
+        {"Rise_Run_Len takes Vec_RiseRun_Len", RISE_RUN_LEN, 64, 32, -64, 0},
+        {"an eighth of a turn: both parts", RISE_RUN_Y, 127, 8, 90, 90},
+    };
+    for (const auto &c : cases) {
+        ram_put(VEC_RISERUN_LEN, c.routine == RISE_RUN_LEN ? c.length : 0);
+        Regs in;
+        in.a = c.routine == RISE_RUN_LEN ? 0x99 : c.length;
+        in.b = c.angle;
+        in.x = 0x4321;
+        in.dp = 0xC8;
+        Result r = call(c.routine, in);
+        expect_kept(c.what, r, in);
+        EXPECT_EQ(r.x, 0x4321) << c.what << ": X";
+        EXPECT_NEAR(s8(r.a), c.rise, 1) << c.what << ": rise";
+        EXPECT_NEAR(s8(r.b), c.run, 1) << c.what << ": run";
     }
 }
 
