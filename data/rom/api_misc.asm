@@ -195,6 +195,8 @@ Rise_Run_Y
 Rise_Run_Len
         STB   <Vec_Angle
         BSR   Get_Rise_Run
+; The length's parts along the trig pairs already there.
+misc_rise_run
         LDA   <Vec_RiseRun_Len
         CLRB
         JMP   misc_rot_point
@@ -488,7 +490,7 @@ New_High_Score
 
 ; ---------------------------------------------------------------- bodies
 ; Bodies that do not fit before the next entry point. Entry points not provided
-; ($F593, $F65B, $F65D, $F661, $F663, $F8E5, $F8F3, $F8FF) keep their trap byte.
+; ($F593, $F8E5, $F8F3, $F8FF) keep their trap byte.
 
         ORG   $F594
 ; A = a signed byte, X -> trig pair: D = A x the pair's value x 128.
@@ -533,7 +535,26 @@ misc_rot_point
         LEAS  4,S
         PULS  D,X,PC
 
-        ORG   $F664
+        SETDP $C8
+        ORG   $F65B
+; DP = $C8. A = a length: A = length x run, by the trig pairs already in
+; Vec_Rise_Index and Vec_Run_Index. X is kept.
+Xform_Run_a
+        STA   <Vec_RiseRun_Len
+; The length in Vec_RiseRun_Len.
+Xform_Run
+        BSR   Xform_Rise
+        BRA   misc_xform_run
+; A = a length: A = length x rise.
+Xform_Rise_a
+        STA   <Vec_RiseRun_Len
+Xform_Rise
+        BRA   misc_rise_run
+misc_xform_run
+        TFR   B,A
+        RTS
+        SETDP $D0
+
 ; Add_Score_d past 999999: six nines.
 misc_score_max
         LDD   #'9'<<8|SCORE_DIGITS-1

@@ -31,6 +31,7 @@ constexpr uint16_t DEC_3_COUNTERS = 0xF55A, DEC_6_COUNTERS = 0xF55E, DEC_COUNTER
 constexpr uint16_t DELAY_3 = 0xF56D, DELAY_2 = 0xF571, DELAY_1 = 0xF575, DELAY_0 = 0xF579, DELAY_B = 0xF57A,
                    DELAY_RTS = 0xF57D;
 constexpr uint16_t BITMASK_A = 0xF57E, ABS_A_B = 0xF584, ABS_B = 0xF58B;
+constexpr uint16_t XFORM_RUN_A = 0xF65B, XFORM_RUN = 0xF65D, XFORM_RISE_A = 0xF661, XFORM_RISE = 0xF663;
 constexpr uint16_t RISE_RUN_X = 0xF5FF, RISE_RUN_Y = 0xF601, RISE_RUN_LEN = 0xF603;
 constexpr uint16_t GET_RISE_RUN = 0xF5EF, ROT_VL_AB = 0xF610, ROT_VL = 0xF616, ROT_VL_MODE_A = 0xF61F,
                    ROT_VL_DFT = 0xF637;
@@ -466,6 +467,36 @@ TEST_F(MiscCall, RiseRunSplitsALengthAlongItsAngle) {
         EXPECT_EQ(r.x, 0x4321) << c.what << ": X";
         EXPECT_NEAR(s8(r.a), c.rise, 1) << c.what << ": rise";
         EXPECT_NEAR(s8(r.b), c.run, 1) << c.what << ": run";
+    }
+}
+
+TEST_F(MiscCall, XformScalesALengthByTheLastTrigPairs) {
+    struct {
+        const char *what;
+        uint16_t routine;
+        uint8_t angle;
+        int8_t length;
+        int want;
+    } cases[] = {
+        {"Xform_Run_a at a quarter turn", XFORM_RUN_A, 16, 100, 100},
+        {"Xform_Rise_a at a quarter turn", XFORM_RISE_A, 16, 100, 0},
+        {"Xform_Rise_a half round turns the sign", XFORM_RISE_A, 32, -50, 50},
+        {"Xform_Run takes Vec_RiseRun_Len", XFORM_RUN, 48, 40, -40},
+        {"Xform_Rise takes Vec_RiseRun_Len", XFORM_RISE, 0, -128, -128},
+    };
+    for (const auto &c : cases) {
+        ram_put(VEC_ANGLE, c.angle);
+        Regs in;
+        in.dp = 0xC8;
+        call(GET_RISE_RUN, in);
+        bool given = c.routine == XFORM_RUN_A || c.routine == XFORM_RISE_A;
+        ram_put(VEC_RISERUN_LEN, given ? 0 : uint8_t(c.length));
+        in.a = given ? uint8_t(c.length) : 0x99;
+        in.x = 0x4321;
+        Result r = call(c.routine, in);
+        expect_kept(c.what, r, in);
+        EXPECT_EQ(r.x, 0x4321) << c.what << ": X";
+        EXPECT_EQ(s8(r.a), c.want) << c.what;
     }
 }
 
