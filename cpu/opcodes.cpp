@@ -159,6 +159,71 @@ static void daa() {
     cc_set(CC_C, (r > 0xFF) | cc_get(CC_C));
 }
 
+static void cpu_exec_page1(uint8_t opcode, int &cycles) {
+    cycles += page1_cycles[opcode];
+    switch (opcode) {
+    case 0x20: case 0x21: branch_long(branch_condition(0x20), opcode, cycles); break;  // LBRA LBRN
+    case 0x22: case 0x23: branch_long(branch_condition(0x22), opcode, cycles); break;  // LBHI LBLS
+    case 0x24: case 0x25: branch_long(branch_condition(0x24), opcode, cycles); break;  // LBCC LBCS
+    case 0x26: case 0x27: branch_long(branch_condition(0x26), opcode, cycles); break;  // LBNE LBEQ
+    case 0x28: case 0x29: branch_long(branch_condition(0x28), opcode, cycles); break;  // LBVC LBVS
+    case 0x2A: case 0x2B: branch_long(branch_condition(0x2A), opcode, cycles); break;  // LBPL LBMI
+    case 0x2C: case 0x2D: branch_long(branch_condition(0x2C), opcode, cycles); break;  // LBGE LBLT
+    case 0x2E: case 0x2F: branch_long(branch_condition(0x2E), opcode, cycles); break;  // LBGT LBLE
+
+    case 0x3F: cpu_swi(VEC_SWI2, 0, cycles); break;
+
+    case 0x83: cmp16(get_d(), cpu_fetch16()); break;  // CMPD
+    case 0x93: cmp16(get_d(), dir16()); break;
+    case 0xA3: cmp16(get_d(), idx16(cycles)); break;
+    case 0xB3: cmp16(get_d(), ext16()); break;
+
+    case 0x8C: cmp16(cpu.y, cpu_fetch16()); break;  // CMPY
+    case 0x9C: cmp16(cpu.y, dir16()); break;
+    case 0xAC: cmp16(cpu.y, idx16(cycles)); break;
+    case 0xBC: cmp16(cpu.y, ext16()); break;
+
+    case 0x8E: ld16(cpu.y, cpu_fetch16()); break;  // LDY
+    case 0x9E: ld16(cpu.y, dir16()); break;
+    case 0xAE: ld16(cpu.y, idx16(cycles)); break;
+    case 0xBE: ld16(cpu.y, ext16()); break;
+
+    case 0x9F: st16(ea_direct(), cpu.y); break;  // STY
+    case 0xAF: st16(ea_indexed(cycles), cpu.y); break;
+    case 0xBF: st16(ea_extended(), cpu.y); break;
+
+    case 0xCE: ld16(cpu.s, cpu_fetch16()); break;  // LDS
+    case 0xDE: ld16(cpu.s, dir16()); break;
+    case 0xEE: ld16(cpu.s, idx16(cycles)); break;
+    case 0xFE: ld16(cpu.s, ext16()); break;
+
+    case 0xDF: st16(ea_direct(), cpu.s); break;  // STS
+    case 0xEF: st16(ea_indexed(cycles), cpu.s); break;
+    case 0xFF: st16(ea_extended(), cpu.s); break;
+
+    default: cpu_unknown_opcode(1, opcode); break;
+    }
+}
+
+static void cpu_exec_page2(uint8_t opcode, int &cycles) {
+    cycles += page2_cycles[opcode];
+    switch (opcode) {
+    case 0x3F: cpu_swi(VEC_SWI3, 0, cycles); break;
+
+    case 0x83: cmp16(cpu.u, cpu_fetch16()); break;  // CMPU
+    case 0x93: cmp16(cpu.u, dir16()); break;
+    case 0xA3: cmp16(cpu.u, idx16(cycles)); break;
+    case 0xB3: cmp16(cpu.u, ext16()); break;
+
+    case 0x8C: cmp16(cpu.s, cpu_fetch16()); break;  // CMPS
+    case 0x9C: cmp16(cpu.s, dir16()); break;
+    case 0xAC: cmp16(cpu.s, idx16(cycles)); break;
+    case 0xBC: cmp16(cpu.s, ext16()); break;
+
+    default: cpu_unknown_opcode(2, opcode); break;
+    }
+}
+
 [[gnu::always_inline]] static inline void cpu_exec_page0(uint8_t opcode, int &cycles) {
     cycles += page0_cycles[opcode];
     switch (opcode) {
@@ -233,6 +298,11 @@ static void daa() {
     case 0x5F: alu_clr(); cpu.b = 0; break;
     case 0x6F: clr(ea_indexed(cycles)); break;
     case 0x7F: clr(ea_extended()); break;
+
+    // The prefixes: the second byte is dispatched on its own page, and the prefix
+    // costs nothing beyond that page's cycles.
+    case 0x10: cpu_exec_page1(cpu_fetch8(), cycles); break;
+    case 0x11: cpu_exec_page2(cpu_fetch8(), cycles); break;
 
     // Miscellaneous.
     case 0x12: break;  // NOP
@@ -458,71 +528,6 @@ static void daa() {
     }
 }
 
-static void cpu_exec_page1(uint8_t opcode, int &cycles) {
-    cycles += page1_cycles[opcode];
-    switch (opcode) {
-    case 0x20: case 0x21: branch_long(branch_condition(0x20), opcode, cycles); break;  // LBRA LBRN
-    case 0x22: case 0x23: branch_long(branch_condition(0x22), opcode, cycles); break;  // LBHI LBLS
-    case 0x24: case 0x25: branch_long(branch_condition(0x24), opcode, cycles); break;  // LBCC LBCS
-    case 0x26: case 0x27: branch_long(branch_condition(0x26), opcode, cycles); break;  // LBNE LBEQ
-    case 0x28: case 0x29: branch_long(branch_condition(0x28), opcode, cycles); break;  // LBVC LBVS
-    case 0x2A: case 0x2B: branch_long(branch_condition(0x2A), opcode, cycles); break;  // LBPL LBMI
-    case 0x2C: case 0x2D: branch_long(branch_condition(0x2C), opcode, cycles); break;  // LBGE LBLT
-    case 0x2E: case 0x2F: branch_long(branch_condition(0x2E), opcode, cycles); break;  // LBGT LBLE
-
-    case 0x3F: cpu_swi(VEC_SWI2, 0, cycles); break;
-
-    case 0x83: cmp16(get_d(), cpu_fetch16()); break;  // CMPD
-    case 0x93: cmp16(get_d(), dir16()); break;
-    case 0xA3: cmp16(get_d(), idx16(cycles)); break;
-    case 0xB3: cmp16(get_d(), ext16()); break;
-
-    case 0x8C: cmp16(cpu.y, cpu_fetch16()); break;  // CMPY
-    case 0x9C: cmp16(cpu.y, dir16()); break;
-    case 0xAC: cmp16(cpu.y, idx16(cycles)); break;
-    case 0xBC: cmp16(cpu.y, ext16()); break;
-
-    case 0x8E: ld16(cpu.y, cpu_fetch16()); break;  // LDY
-    case 0x9E: ld16(cpu.y, dir16()); break;
-    case 0xAE: ld16(cpu.y, idx16(cycles)); break;
-    case 0xBE: ld16(cpu.y, ext16()); break;
-
-    case 0x9F: st16(ea_direct(), cpu.y); break;  // STY
-    case 0xAF: st16(ea_indexed(cycles), cpu.y); break;
-    case 0xBF: st16(ea_extended(), cpu.y); break;
-
-    case 0xCE: ld16(cpu.s, cpu_fetch16()); break;  // LDS
-    case 0xDE: ld16(cpu.s, dir16()); break;
-    case 0xEE: ld16(cpu.s, idx16(cycles)); break;
-    case 0xFE: ld16(cpu.s, ext16()); break;
-
-    case 0xDF: st16(ea_direct(), cpu.s); break;  // STS
-    case 0xEF: st16(ea_indexed(cycles), cpu.s); break;
-    case 0xFF: st16(ea_extended(), cpu.s); break;
-
-    default: cpu_unknown_opcode(1, opcode); break;
-    }
-}
-
-static void cpu_exec_page2(uint8_t opcode, int &cycles) {
-    cycles += page2_cycles[opcode];
-    switch (opcode) {
-    case 0x3F: cpu_swi(VEC_SWI3, 0, cycles); break;
-
-    case 0x83: cmp16(cpu.u, cpu_fetch16()); break;  // CMPU
-    case 0x93: cmp16(cpu.u, dir16()); break;
-    case 0xA3: cmp16(cpu.u, idx16(cycles)); break;
-    case 0xB3: cmp16(cpu.u, ext16()); break;
-
-    case 0x8C: cmp16(cpu.s, cpu_fetch16()); break;  // CMPS
-    case 0x9C: cmp16(cpu.s, dir16()); break;
-    case 0xAC: cmp16(cpu.s, idx16(cycles)); break;
-    case 0xBC: cmp16(cpu.s, ext16()); break;
-
-    default: cpu_unknown_opcode(2, opcode); break;
-    }
-}
-
 int32_t cpu_run_cycles;
 int cpu_yield;
 
@@ -535,12 +540,7 @@ int cpu_yield;
     // A waiting processor spends one cycle and leaves the bus alone.
     if (cpu_wait != WAIT_NONE) return cycles + 1;
 
-    const uint8_t opcode = cpu_fetch8();
-    switch (opcode) {
-    case 0x10: cpu_exec_page1(cpu_fetch8(), cycles); break;
-    case 0x11: cpu_exec_page2(cpu_fetch8(), cycles); break;
-    default: cpu_exec_page0(opcode, cycles); break;
-    }
+    cpu_exec_page0(cpu_fetch8(), cycles);
     return cycles;
 }
 

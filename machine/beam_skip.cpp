@@ -77,7 +77,13 @@ void beam_skip(int32_t n) {
     int32_t dx, dy;
     beam_skip_step(beam_on, dx, dy);
     if ((dx | dy) == 0) return;
-    if (beam.seg_open) {
+    const int32_t x = beam_skip_to(beam.x, dx, n);
+    const int32_t y = beam_skip_to(beam.y, dy, n);
+    // From inside to inside, a straight line stays inside all the way.
+    if (beam.seg_open && beam_inside(beam.x, beam.y) && beam_inside(x, y)) {
+        beam.seg_x1 = x;
+        beam.seg_y1 = y;
+    } else if (beam.seg_open) {
         const BeamRun inside = beam_run_inside(dx, dy);
         const int64_t last = std::min<int64_t>(inside.last, n);
         if (inside.first <= last) {
@@ -85,6 +91,6 @@ void beam_skip(int32_t n) {
             beam.seg_y1 = beam_skip_to(beam.y, dy, last);
         }
     }
-    beam.x = beam_skip_to(beam.x, dx, n);
-    beam.y = beam_skip_to(beam.y, dy, n);
+    beam.x = x;
+    beam.y = y;
 }

@@ -22,24 +22,30 @@ int32_t frame_countdown = FRAME_CYCLES;
 void (*machine_render_hook)();
 
 static int32_t machine_owed;   // cycles the processor has run that the VIA and beam have not
-static int32_t machine_quiet;  // cycles from the settled state known to be quiet; 0 = not known
+static int32_t machine_quiet;  // cycles from the settled state known to be quiet; -1 = not known
+constexpr int32_t QUIET_NOT_KNOWN = -1;
 
 static int32_t machine_quiet_cycles() { return std::min(via_quiet_cycles(), beam_quiet_cycles()); }
 
+static void machine_know_quiet() {
+    if (machine_quiet == QUIET_NOT_KNOWN) machine_quiet = machine_quiet_cycles();
+}
+
 // The owed cycles, each exactly as via_step, beam_step and via_end_pulses would make
-// it: quiet stretches in one go, the cycles around an event one by one.
+// it: quiet stretches in one go, the cycle of an event on its own.
 static void machine_settle_owed() {
     if (machine_owed == 0) return;
     int32_t owed = machine_owed;
     int32_t quiet = machine_quiet;
     machine_owed = 0;
     while (owed > 0) {
-        if (quiet == 0) quiet = machine_quiet_cycles();
+        if (quiet == QUIET_NOT_KNOWN) quiet = machine_quiet_cycles();
         if (quiet == 0) {
             via_step();
             beam_step();
             via_end_pulses();
             owed--;
+            quiet = QUIET_NOT_KNOWN;
             continue;
         }
         const int32_t run = std::min(quiet, owed);
@@ -48,7 +54,7 @@ static void machine_settle_owed() {
         owed -= run;
         quiet -= run;
     }
-    machine_quiet = quiet > 0 ? quiet : machine_quiet_cycles();
+    machine_quiet = quiet;
 }
 
 // The steps of the processor's current run that have finished are owed too.
@@ -58,25 +64,28 @@ void machine_catch_up() {
     machine_owed = -cpu_run_cycles;
 }
 
-// The processor's run ends with this instruction, so that the change is looked at.
+// The processor's run ends with this instruction, and the quiet stretch is looked
+// for again from the state the access has left.
 void machine_recheck() {
-    machine_quiet = 0;
+    machine_quiet = QUIET_NOT_KNOWN;
     cpu_yield = 1;
 }
 
 void machine_run(int32_t cycles) {
     int32_t budget = cycles;
     // Anything may have changed the machine between calls.
-    machine_quiet = machine_quiet_cycles();
+    machine_quiet = QUIET_NOT_KNOWN;
     while (budget > 0) {
         // The processor runs on its own up to the step that ends the budget, crosses
         // the frame boundary or owes more cycles than are quiet. Until then the IRQ
         // line cannot change unless the VIA is written, which ends the run as well.
         // FIRQ is not wired.
+        machine_know_quiet();
         const int64_t quiet_left = int64_t(machine_quiet) - machine_owed + 1;
         const int32_t limit = int32_t(std::min<int64_t>({budget, frame_countdown + 1, quiet_left}));
         const int32_t n = cpu_run(limit, via.ifr & IFR_IRQ, 0);
         machine_owed += n;
+        machine_know_quiet();
         if (machine_owed > machine_quiet) machine_settle_owed();
         budget -= n;
         frame_countdown -= n;
@@ -86,7 +95,7 @@ void machine_run(int32_t cycles) {
             frame_countdown += FRAME_CYCLES;
             if (machine_render_hook) machine_render_hook();
             vector_frame_end();
-            machine_quiet = machine_quiet_cycles();
+            machine_quiet = QUIET_NOT_KNOWN;
         }
     }
     machine_settle_owed();

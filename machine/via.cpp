@@ -3,6 +3,7 @@
 #include "machine/via.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "machine/beam.h"
 #include "machine/psg.h"
@@ -241,9 +242,8 @@ int32_t via_quiet_cycles() {
         case SR_IN_CLOCK: quiet = std::min(quiet, before_flag); break;
         // Shifting out every cycle, BLANK holds while the bits coming out equal the last one.
         case SR_OUT_CLOCK: {
-            int32_t same = 0;
-            while (same < before_flag && ((via.sr >> (7 - same)) & 1) == via.sr_out) same++;
-            quiet = std::min(quiet, same);
+            const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
+            quiet = std::min({quiet, before_flag, int32_t(std::countl_zero(differs))});
             break;
         }
         // These shift only when the divider expires, in the (sr_divider + 1)th cycle.
