@@ -129,11 +129,11 @@ void cpu_reset();
 int cpu_step(int irq, int firq);
 
 // Steps as cpu_step does, the lines held as given, until the steps have used at
-// least `cycles` or something the processor reached has set cpu_yield; returns the
-// cycles used. The same as calling cpu_step that many times, without the cost of a
-// call per instruction.
-int32_t cpu_run(int32_t cycles, int irq, int firq);
-// Set by a device during an access: cpu_run returns once the instruction ends.
-extern int cpu_yield;
+// least cpu_run_limit cycles; returns the cycles used. The same as calling cpu_step
+// that many times, without the cost of a call per instruction. The limit is set
+// before the call and may be moved by a device during an access: 0 ends the run
+// once the current instruction ends.
+int32_t cpu_run(int irq, int firq);
+extern int32_t cpu_run_limit;
 // The cycles of the steps the current cpu_run has finished so far; 0 outside it.
 extern int32_t cpu_run_cycles;

@@ -529,7 +529,7 @@ static void cpu_exec_page2(uint8_t opcode, int &cycles) {
 }
 
 int32_t cpu_run_cycles;
-int cpu_yield;
+int32_t cpu_run_limit;
 
 // One step: the interrupt inputs, then a wait cycle or one instruction of the map
 // above; returns the cycles used.
@@ -549,15 +549,14 @@ int cpu_step(int irq, int firq) {
     return cpu_step_once(irq, firq);
 }
 
-int32_t cpu_run(int32_t cycles, int irq, int firq) {
+int32_t cpu_run(int irq, int firq) {
     cpu_pages_check();
-    cpu_yield = 0;
     cpu_run_cycles = 0;
     int32_t used = 0;
     do {
         used += cpu_step_once(irq, firq);
         cpu_run_cycles = used;
-    } while (used < cycles && !cpu_yield);
+    } while (used < cpu_run_limit);
     cpu_run_cycles = 0;
     return used;
 }

@@ -64,11 +64,21 @@ void machine_catch_up() {
     machine_owed = -cpu_run_cycles;
 }
 
-// The processor's run ends with this instruction, and the quiet stretch is looked
-// for again from the state the access has left.
+static int32_t machine_run_bound;  // the current run's end for the budget and the frame boundary
+static int machine_run_irq;        // the IRQ line the current run was started with
+
+// The processor may run on while its owed cycles stay quiet: up to the step that
+// owes one more, or that ends the budget or crosses the frame boundary.
+static void machine_bound_run() {
+    const int64_t quiet_left = int64_t(machine_quiet) - machine_owed + 1;
+    cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
+}
+
 void machine_recheck() {
-    machine_quiet = QUIET_NOT_KNOWN;
-    cpu_yield = 1;
+    machine_quiet = machine_quiet_cycles();
+    machine_bound_run();
+    // The line is sampled once per step: a change is seen from the next one.
+    if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
 }
 
 void machine_run(int32_t cycles) {
@@ -76,14 +86,13 @@ void machine_run(int32_t cycles) {
     // Anything may have changed the machine between calls.
     machine_quiet = QUIET_NOT_KNOWN;
     while (budget > 0) {
-        // The processor runs on its own up to the step that ends the budget, crosses
-        // the frame boundary or owes more cycles than are quiet. Until then the IRQ
-        // line cannot change unless the VIA is written, which ends the run as well.
+        // Until the run ends nothing that the scheduler does after a step can happen.
         // FIRQ is not wired.
         machine_know_quiet();
-        const int64_t quiet_left = int64_t(machine_quiet) - machine_owed + 1;
-        const int32_t limit = int32_t(std::min<int64_t>({budget, frame_countdown + 1, quiet_left}));
-        const int32_t n = cpu_run(limit, via.ifr & IFR_IRQ, 0);
+        machine_run_bound = std::min(budget, frame_countdown + 1);
+        machine_run_irq = via.ifr & IFR_IRQ;
+        machine_bound_run();
+        const int32_t n = cpu_run(machine_run_irq, 0);
         machine_owed += n;
         machine_know_quiet();
         if (machine_owed > machine_quiet) machine_settle_owed();

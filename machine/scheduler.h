@@ -18,6 +18,7 @@ void machine_run(int32_t cycles);
 // of cycles in which nothing happens but counting down and moving. A VIA access that
 // reads a counter or changes anything calls machine_catch_up first: it steps them up
 // to the start of the current instruction's cycles. One that changes anything calls
-// machine_recheck after, so that the change is looked at once the instruction ends.
+// machine_recheck after: it looks for the quiet stretch again from the state the
+// access has left, and ends the processor's run if the IRQ line has changed.
 void machine_catch_up();
 void machine_recheck();

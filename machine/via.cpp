@@ -49,10 +49,7 @@ static const ViaReadNeed via_read_needs[16] = {
     READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
 };
 
-uint8_t via_read(int reg) {
-    const ViaReadNeed need = via_read_needs[reg & 0xF];
-    if (need != READ_ANY_TIME) machine_catch_up();
-    if (need == READ_CHANGES) machine_recheck();
+static uint8_t via_read_register(int reg) {
     switch (reg) {
     case VIA_ORB: return via_port_b();
     case VIA_ORA:
@@ -98,6 +95,14 @@ uint8_t via_read(int reg) {
     }
 }
 
+uint8_t via_read(int reg) {
+    const ViaReadNeed need = via_read_needs[reg & 0xF];
+    if (need != READ_ANY_TIME) machine_catch_up();
+    const uint8_t value = via_read_register(reg);
+    if (need == READ_CHANGES) machine_recheck();
+    return value;
+}
+
 // Port A feeds the sound chip's bus first, then the DAC and the multiplexer.
 static void via_write_port_a(uint8_t value) {
     via.ora = value;
@@ -106,9 +111,7 @@ static void via_write_port_a(uint8_t value) {
     beam_mux_update();
 }
 
-void via_write(int reg, uint8_t value) {
-    machine_catch_up();
-    machine_recheck();
+static void via_write_register(int reg, uint8_t value) {
     switch (reg) {
     case VIA_ORB:
         via.orb = value;
@@ -172,6 +175,12 @@ void via_write(int reg, uint8_t value) {
         via_write_port_a(value);
         break;
     }
+}
+
+void via_write(int reg, uint8_t value) {
+    machine_catch_up();
+    via_write_register(reg, value);
+    machine_recheck();
 }
 
 void via_timer1_expired() {
