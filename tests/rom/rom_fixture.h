@@ -59,13 +59,14 @@ inline uint16_t rom_ram_word(uint16_t address) {
     return uint16_t(ram[address & 0x3FF] << 8 | ram[(address + 1) & 0x3FF]);
 }
 
-// The value of a symbol of the ROM's source.
-inline uint16_t rom_symbol(const char *name) {
-    static std::map<std::string, uint16_t> symbols;
+// The value of a symbol in one of the assembler's symbol files (NAME $VALUE lines).
+inline uint16_t symbol_in(const char *file, const char *name) {
+    static std::map<std::string, std::map<std::string, uint16_t>> files;
+    std::map<std::string, uint16_t> &symbols = files[file];
     if (symbols.empty()) {
-        FILE *f = std::fopen(QUENRIX_ROM_SYMBOLS, "r");
+        FILE *f = std::fopen(file, "r");
         if (!f) {
-            std::fprintf(stderr, "cannot read %s\n", QUENRIX_ROM_SYMBOLS);
+            std::fprintf(stderr, "cannot read %s\n", file);
             std::abort();
         }
         char sym[128];
@@ -75,11 +76,14 @@ inline uint16_t rom_symbol(const char *name) {
     }
     auto it = symbols.find(name);
     if (it == symbols.end()) {
-        std::fprintf(stderr, "no symbol %s in the ROM\n", name);
+        std::fprintf(stderr, "no symbol %s in %s\n", name, file);
         std::abort();
     }
     return it->second;
 }
+
+// The value of a symbol of the ROM's source.
+inline uint16_t rom_symbol(const char *name) { return symbol_in(QUENRIX_ROM_SYMBOLS, name); }
 
 inline uint8_t rom_byte(uint16_t address) { return builtin_rom[address - 0xE000]; }
 

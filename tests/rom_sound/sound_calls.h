@@ -38,26 +38,7 @@ inline void ram_put16(uint16_t address, uint16_t value) {
 }
 
 // The value of a label of call_cart.asm.
-inline uint16_t cart_symbol(const char *name) {
-    static std::map<std::string, uint16_t> symbols;
-    if (symbols.empty()) {
-        FILE *f = std::fopen(QUENRIX_CALL_CART_SYMBOLS, "r");
-        if (!f) {
-            std::fprintf(stderr, "cannot read %s\n", QUENRIX_CALL_CART_SYMBOLS);
-            std::abort();
-        }
-        char sym[128];
-        unsigned value;
-        while (std::fscanf(f, "%127s $%x", sym, &value) == 2) symbols[sym] = uint16_t(value);
-        std::fclose(f);
-    }
-    auto it = symbols.find(name);
-    if (it == symbols.end()) {
-        std::fprintf(stderr, "no symbol %s in call_cart.asm\n", name);
-        std::abort();
-    }
-    return it->second;
-}
+inline uint16_t cart_symbol(const char *name) { return symbol_in(QUENRIX_CALL_CART_SYMBOLS, name); }
 
 // Power-on with the calling cartridge, run until its program waits for a call.
 inline bool calls_boot() {

@@ -25,26 +25,7 @@ constexpr int STEP = 127;            // beam units of one position step at scale
 uint8_t ram_at(uint16_t address) { return ram[address & 0x3FF]; }
 
 // The symbols of the text cartridge, from the assembler's symbol file.
-uint16_t cart_symbol(const char *name) {
-    static std::map<std::string, uint16_t> symbols;
-    if (symbols.empty()) {
-        FILE *f = std::fopen(TEXT_CART_SYMBOLS, "r");
-        if (!f) {
-            std::fprintf(stderr, "cannot read %s\n", TEXT_CART_SYMBOLS);
-            std::abort();
-        }
-        char sym[128];
-        unsigned value;
-        while (std::fscanf(f, "%127s $%x", sym, &value) == 2) symbols[sym] = uint16_t(value);
-        std::fclose(f);
-    }
-    auto it = symbols.find(name);
-    if (it == symbols.end()) {
-        std::fprintf(stderr, "no symbol %s in the text cartridge\n", name);
-        std::abort();
-    }
-    return it->second;
-}
+uint16_t cart_symbol(const char *name) { return symbol_in(TEXT_CART_SYMBOLS, name); }
 
 // Boots the cartridge, waits for its program to have been through all its calls,
 // and returns every vector it draws: the union of the frames that follow (a text
