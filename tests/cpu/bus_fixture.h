@@ -40,6 +40,18 @@ inline void test_bus_install() {
     cpu_wait = 0;
 }
 
+// Registers with distinct values, so that any change, and every stacked byte, shows.
+inline void test_distinct_registers(uint16_t s, uint16_t pc) {
+    cpu.a = 0x11;
+    cpu.b = 0x22;
+    cpu.dp = 0x33;
+    cpu.x = 0x4455;
+    cpu.y = 0x6677;
+    cpu.u = 0x8899;
+    cpu.s = s;
+    cpu.pc = pc;
+}
+
 // Copies bytes into memory at address.
 inline void test_poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) test_memory[address++] = b;

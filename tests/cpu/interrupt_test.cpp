@@ -123,14 +123,7 @@ const Scenario kScenarios[] = {
 
 void install_machine() {
     test_bus_install();
-    cpu.a = 0x11;
-    cpu.b = 0x22;
-    cpu.dp = 0x33;
-    cpu.x = 0x4455;
-    cpu.y = 0x6677;
-    cpu.u = 0x8899;
-    cpu.s = 0x8000;
-    cpu.pc = START;
+    test_distinct_registers(0x8000, START);
     test_poke(0xFFF6, {FIRQ_HANDLER >> 8, FIRQ_HANDLER & 0xFF, IRQ_HANDLER >> 8, IRQ_HANDLER & 0xFF});
     test_poke(IRQ_HANDLER, {0x1E, 0x89, 0x3B});
     test_poke(FIRQ_HANDLER, {0x1C, 0xEF, 0x3B});

@@ -32,14 +32,7 @@ constexpr uint8_t NOP = 0x12;
 // Registers with distinct values, so that every stacked byte can be told apart.
 void install_machine(uint8_t cc) {
     test_bus_install();
-    cpu.a = 0x11;
-    cpu.b = 0x22;
-    cpu.dp = 0x33;
-    cpu.x = 0x4455;
-    cpu.y = 0x6677;
-    cpu.u = 0x8899;
-    cpu.s = STACK;
-    cpu.pc = START;
+    test_distinct_registers(STACK, START);
     cpu.cc = cc;
     test_poke(0xFFF2, {0xF2, 0x00, 0xF4, 0x00, 0xF6, 0x00, 0xF8, 0x00, 0xFA, 0x00, 0xFC, 0x00});
     for (uint16_t handler : {SWI3_HANDLER, SWI2_HANDLER, FIRQ_HANDLER, IRQ_HANDLER, SWI_HANDLER})

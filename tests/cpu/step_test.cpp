@@ -18,15 +18,8 @@ constexpr uint16_t START = 0x1000;
 // Registers with distinct values, so that any change shows.
 void install_machine() {
     test_bus_install();
-    cpu.a = 0x11;
-    cpu.b = 0x22;
-    cpu.dp = 0x33;
-    cpu.x = 0x4455;
-    cpu.y = 0x6677;
-    cpu.u = 0x8899;
-    cpu.s = 0x8000;
+    test_distinct_registers(0x8000, START);
     cpu.cc = 0x2F;
-    cpu.pc = START;
     test_poke(0xFFF2, {0xF2, 0x00, 0xF4, 0x00, 0xF6, 0x00, 0xF8, 0x00, 0xFA, 0x00, 0xFC, 0x00});
 }
 
