@@ -207,11 +207,6 @@ line
         LDD   #0<<8|50
         JMP   Draw_Line_d
 
-magic
-        LDY   #MAGIC_Y
-        LDU   #MAGIC_U
-        RTS
-
         INCLUDE "api.inc"
 
 ; The lists, at addresses the test knows.

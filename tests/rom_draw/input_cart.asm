@@ -65,16 +65,4 @@ picture
         JSR   copy
         JMP   picture
 
-; B bytes from X to U.
-copy    LDA   ,X+
-        STA   ,U+
-        DECB
-        BNE   copy
-        RTS
-
-magic
-        LDY   #MAGIC_Y
-        LDU   #MAGIC_U
-        RTS
-
         INCLUDE "api.inc"

@@ -358,18 +358,6 @@ at_go   LDB   #$30
         PULS  B
         JMP   Moveto_d
 
-; B bytes from X to U.
-copy    LDA   ,X+
-        STA   ,U+
-        DECB
-        BNE   copy
-        RTS
-
-magic
-        LDY   #MAGIC_Y
-        LDU   #MAGIC_U
-        RTS
-
         INCLUDE "api.inc"
 
         ORG   $0500
