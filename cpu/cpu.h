@@ -49,7 +49,8 @@ void cpu_pages_clear();
 
 // One byte per access; words big-endian, two byte accesses in a fixed order:
 // ascending addresses for reads, writes, fetches and pulls, descending for pushes.
-// These sit on the hot path of every instruction, hence inline.
+// These sit on the hot path of every instruction, hence inline, and forced so: in
+// the large dispatch switch the compiler would otherwise stop inlining them.
 [[gnu::always_inline]] inline uint8_t cpu_read8(uint16_t address) {
     if (const uint8_t *page = cpu_pages.read[address >> 8]) return page[address & 0xFF];
     return bus_read(address);

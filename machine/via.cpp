@@ -288,8 +288,12 @@ void via_skip(int32_t n) {
     // The divider expires after sr_divider + 1 cycles, then every T2L-L + 1 cycles,
     // and each expiry toggles the phase.
     const uint32_t period = via.t2_latch_lo + 1u;
-    const uint32_t after_first = cycles - via.sr_divider - 1u;
-    const uint32_t expiries = 1u + after_first / period;
-    via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first % period);
+    uint32_t after_first = cycles - via.sr_divider - 1u;
+    uint32_t expiries = 1u;
+    if (after_first >= period) {
+        expiries += after_first / period;
+        after_first %= period;
+    }
+    via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first);
     via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
 }
