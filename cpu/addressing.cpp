@@ -60,6 +60,7 @@ uint16_t ea_indexed(int &cycles) {
 
     const IndexedMode &mode = indexed_modes[post & 0x1F];
     if (mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT)) {
+        cpu_side_effects = 1;
         std::printf("undefined post-byte\n");
         return EA_UNDEFINED;
     }
@@ -123,7 +124,10 @@ void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
     if (mask & PSH_PC) { cpu.pc = cpu_pull16(sp); cycles += 2; }
 }
 
-static void reg_illegal(int code) { std::printf("illegal exgtfr reg %.1x\n", unsigned(code)); }
+static void reg_illegal(int code) {
+    cpu_side_effects = 1;
+    std::printf("illegal exgtfr reg %.1x\n", unsigned(code));
+}
 
 // An 8-bit register reads as 0xFF00 + its value; an illegal code reads 0xFFFF.
 uint16_t reg_get(int code) {

@@ -36,6 +36,7 @@ struct CpuPageMap {
     void (*write_hook)(uint16_t, uint8_t);
     const uint8_t *read[256];
     uint8_t *write[256];
+    int pure_loops;  // the hooks' owner lets cpu_run count the rounds of loops without effects
 };
 
 extern CpuPageMap cpu_pages;
@@ -51,12 +52,22 @@ void cpu_pages_clear();
 // ascending addresses for reads, writes, fetches and pulls, descending for pushes.
 // These sit on the hot path of every instruction, hence inline, and forced so: in
 // the large dispatch switch the compiler would otherwise stop inlining them.
+// What the accesses since cpu_run last looked have done beyond returning bytes: set
+// by every write, by every hook read that the hook does not declare free of effects
+// (by setting cpu_read_pure), and by every fault report.
+extern int cpu_side_effects;
+extern int cpu_read_pure;
+
 [[gnu::always_inline]] inline uint8_t cpu_read8(uint16_t address) {
     if (const uint8_t *page = cpu_pages.read[address >> 8]) return page[address & 0xFF];
-    return bus_read(address);
+    cpu_read_pure = 0;
+    const uint8_t value = bus_read(address);
+    if (!cpu_read_pure) cpu_side_effects = 1;
+    return value;
 }
 
 [[gnu::always_inline]] inline void cpu_write8(uint16_t address, uint8_t value) {
+    cpu_side_effects = 1;
     if (uint8_t *page = cpu_pages.write[address >> 8])
         page[address & 0xFF] = value;
     else
@@ -133,7 +144,10 @@ int cpu_step(int irq, int firq);
 // least cpu_run_limit cycles; returns the cycles used. The same as calling cpu_step
 // that many times, without the cost of a call per instruction. The limit is set
 // before the call and may be moved by a device during an access: 0 ends the run
-// once the current instruction ends.
+// once the current instruction ends. A loop that comes back to exactly the state it
+// left, with no side effect on the way, would go round the same way until the limit:
+// its rounds before the limit are counted, not run, when the page map allows it: the
+// hooks' owner then keeps what a pure read returns unchanged until the limit.
 int32_t cpu_run(int irq, int firq);
 extern int32_t cpu_run_limit;
 // The cycles of the steps the current cpu_run has finished so far; 0 outside it.

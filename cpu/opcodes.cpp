@@ -549,12 +549,34 @@ int cpu_step(int irq, int firq) {
     return cpu_step_once(irq, firq);
 }
 
+static bool cpu_same_state(const CpuState &a, const CpuState &b) {
+    return a.a == b.a && a.b == b.b && a.x == b.x && a.y == b.y && a.u == b.u && a.s == b.s && a.pc == b.pc &&
+           a.dp == b.dp && a.cc == b.cc;
+}
+
 int32_t cpu_run(int irq, int firq) {
     cpu_pages_check();
     cpu_run_cycles = 0;
     int32_t used = 0;
+    // The state after the last backward jump, and the cycles used by then.
+    CpuState round_start{};
+    int32_t round_used = -1;
     do {
+        const uint16_t pc = cpu.pc;
         used += cpu_step_once(irq, firq);
+        if (cpu.pc < pc) {
+            // One round of a loop that changed nothing: every later round reads the
+            // same bytes, takes the same path and the same cycles.
+            const int32_t round = used - round_used;
+            if (round_used >= 0 && !cpu_side_effects && round > 0 && cpu_wait == WAIT_NONE &&
+                cpu_pages.pure_loops && cpu_same_state(cpu, round_start)) {
+                const int32_t rounds = (cpu_run_limit - 1 - used) / round;
+                if (rounds > 0) used += rounds * round;
+            }
+            round_start = cpu;
+            round_used = used;
+            cpu_side_effects = 0;
+        }
         cpu_run_cycles = used;
     } while (used < cpu_run_limit);
     cpu_run_cycles = 0;

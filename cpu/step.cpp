@@ -71,5 +71,6 @@ void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles) {
 }
 
 void cpu_unknown_opcode(int page, uint8_t opcode) {
+    cpu_side_effects = 1;
     std::printf("unknown page-%d op code: %.2x\n", page, unsigned(opcode));
 }

@@ -72,6 +72,9 @@ static void machine_map_pages() {
         cpu_pages.read[page] = read;
         cpu_pages.write[page] = write;
     }
+    // Within a run of the processor, the only reads through the hooks that the VIA
+    // calls pure return the same until the scheduler's limit.
+    cpu_pages.pure_loops = 1;
 }
 
 static void machine_reset_beam() {

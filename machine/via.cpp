@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "cpu/cpu.h"
 #include "machine/beam.h"
 #include "machine/psg.h"
 #include "machine/scheduler.h"
@@ -97,6 +98,9 @@ static uint8_t via_read_register(int reg) {
 
 uint8_t via_read(int reg) {
     const ViaReadNeed need = via_read_needs[reg & 0xF];
+    // Such a read returns the same until something happens: the processor may count
+    // the rounds of a loop that only polls it.
+    if (need == READ_ANY_TIME) cpu_read_pure = 1;
     if (need != READ_ANY_TIME) machine_catch_up();
     const uint8_t value = via_read_register(reg);
     if (need == READ_CHANGES) machine_recheck();

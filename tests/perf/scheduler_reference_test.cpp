@@ -364,7 +364,20 @@ private:
         } else if (kind < 92) {
             // Wait a while for timer 1 or 2: LDB #k; LDA IFR; ANDA #$60; BNE out; DECB; BNE back.
             emit({0xC6, uint8_t(1 + pick(100)), 0xB6, 0xD0, 0x0D, 0x84, 0x60, 0x26, 0x03, 0x5A, 0x26, 0xF6});
+        } else if (kind < 93) {
+            // Poll until a flag rises, changing nothing on the way round:
+            // LDA IFR; ANDA #m; BEQ back.
+            static const uint8_t masks[] = {0x20, 0x40, 0x60, 0x04, 0xFF};
+            emit({0xB6, 0xD0, 0x0D, 0x84, masks[pick(std::size(masks))], 0x27, 0xF9});
+        } else if (kind < 94) {
+            // The same with a write on every round, of port A with its handshake, port B
+            // or T1C-H: STA r; LDB IFR; ANDB #$60; BEQ back.
+            static const uint8_t regs[] = {VIA_ORA, VIA_ORB, VIA_T1CH};
+            emit({0xB7, 0xD0, regs[pick(std::size(regs))], 0xF6, 0xD0, 0x0D, 0xC4, 0x60, 0x27, 0xF6});
         } else if (kind < 95) {
+            // Poll a counter until its high byte is 0: LDA T1C-H or T2C-H; BNE back.
+            emit({0xB6, 0xD0, uint8_t(pick(2) ? VIA_T1CH : VIA_T2CH), 0x26, 0xFB});
+        } else if (kind < 96) {
             emit({0x3D});  // MUL: 11 cycles
         } else if (kind < 97) {
             emit({0x1C, 0xEF});  // ANDCC #$EF: interrupts on
@@ -416,6 +429,21 @@ const DirectedCase kDirected[] = {
       0xB6, 0xD0, 0x04, 0xB7, 0xC8, 0x01,
       0x7E, 0x00, 0x00},
      1000000},
+    {"a polling loop that restarts timer 1 on every round never sees it expire",
+     {0x86, 0x00, 0xB7, 0xD0, 0x0B,                    // ACR one-shot
+      0x86, 0xFF, 0xB7, 0xD0, 0x04,                    // T1L-L
+      0x86, 0x01,                                      // T1 = 0x01FF on every round:
+      0xB7, 0xD0, 0x05, 0xF6, 0xD0, 0x0D, 0xC4, 0x40, 0x27, 0xF6},  // STA T1C-H; until IFR bit 6
+     300000},
+    {"a polling loop that pulses BLANK on every round cuts the line it draws",
+     {0x86, 0xAE, 0xB7, 0xD0, 0x0C,                    // PCR: CB2 pulses, ZERO off
+      0x86, 0x70, 0xB7, 0xD0, 0x0F,                    // DAC: to the right
+      0x86, 0x01,                                      // ORB: holds kept, RAMP on
+      0xB7, 0xD0, 0x00, 0xF6, 0xD0, 0x0D, 0xC4, 0x40, 0x27, 0xF6},  // STA ORB; until IFR bit 6
+     300000},
+    {"a loop that counts in RAM, its registers the same on every round",
+     {0x7C, 0xC8, 0x00, 0x20, 0xFB},                  // INC $C800; BRA back
+     300000},
     {"the beam runs into the saturation limit in the dark and is zeroed",
      {0x86, 0x02, 0xB7, 0xD0, 0x00,                    // ORB: offset hold samples
       0x86, 0x80, 0xB7, 0xD0, 0x0F,                    // offset 0
@@ -442,6 +470,46 @@ TEST(SchedulerReference, LongStretches) {
         expect_same_runs(std::string(c.what) + " in mixed budgets", mixed_budgets(rng, c.cycles));
         machine_reset();
         expect_same_runs(std::string(c.what) + " in one call", {c.cycles});
+    }
+}
+
+// Loops that report a fault on every round: each report must still be printed.
+struct FaultLoopCase {
+    const char *what;
+    std::vector<uint8_t> program;
+};
+
+TEST(SchedulerReference, FaultReportsInLoopsAreAllPrinted) {
+    const FaultLoopCase cases[] = {
+        {"an opcode that does not exist", {0x01, 0x20, 0xFD}},                 // BRA back
+        {"an undefined indexed post-byte", {0xA6, 0x87, 0x20, 0xFC}},          // LDA ?,X
+        {"TFR between illegal register codes", {0x1F, 0x67, 0x20, 0xFC}},
+        {"a fault inside a loop that polls the VIA", {0x01, 0xB6, 0xD0, 0x0D, 0x84, 0x20, 0x27, 0xF8}},
+    };
+    for (const FaultLoopCase &c : cases) {
+        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);
+        std::memset(system_rom, 0xFF, sizeof system_rom);
+        std::copy(c.program.begin(), c.program.end(), cartridge_rom);
+        system_rom[0x1FFE] = 0x00;
+        system_rom[0x1FFF] = 0x00;
+        machine_reset();
+        const Start start = save_start();
+        testing::internal::CaptureStdout();
+        machine_run(2000);
+        const std::string got = testing::internal::GetCapturedStdout();
+        const Snapshot got_state = snapshot();
+
+        restore_start(start);
+        bus_read = reference_read;
+        bus_write = reference_write;
+        testing::internal::CaptureStdout();
+        reference_run(2000);
+        const std::string want = testing::internal::GetCapturedStdout();
+
+        EXPECT_GT(want.size(), 100u) << c.what << ": the loop reports on every round";
+        EXPECT_EQ(want, got) << c.what;
+        const std::string diff = differences(snapshot(), got_state);
+        EXPECT_TRUE(diff.empty()) << c.what << ":" << diff;
     }
 }
 
