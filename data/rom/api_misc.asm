@@ -152,6 +152,13 @@ Abs_b
 
 ; ---------------------------------------------------------------- angles
 
+        ORG   $F593
+; A = rise, B = run: A = the angle of that direction (0 for 0, 0), rounded to
+; the nearest. Any DP; B, X, Y and U are kept. The body is with the ROM's own
+; code (api_angle.asm).
+Rise_Run_Angle
+        JMP   angle_of_rise_run
+
         ORG   $F5D9
 ; A = angle: A = the size of its rise, B = its sign.
 Get_Rise_Idx
@@ -490,9 +497,9 @@ New_High_Score
 
 ; ---------------------------------------------------------------- bodies
 ; Bodies that do not fit before the next entry point. Entry points not provided
-; ($F593, $F8E5, $F8F3, $F8FF) keep their trap byte.
+; ($F8E5, $F8F3, $F8FF) keep their trap byte.
 
-        ORG   $F594
+        ORG   $F596
 ; A = a signed byte, X -> trig pair: D = A x the pair's value x 128.
 misc_trig_mul
         TFR   A,B
@@ -513,23 +520,22 @@ misc_trig_mul
 ; A = y, B = x: A = y', B = x', turned by the trig pairs. X is kept.
 misc_rot_point
         PSHS  X,D                 ; y, x
-        LEAS  -4,S                ; 0-1 x run, 2-3 y run, 4 y, 5 x
         LDX   #Vec_Run_Index
-        LDA   5,S
+        TFR   B,A
         BSR   misc_trig_mul
-        STD   ,S
-        LDA   4,S
+        PSHS  D                   ; x run
+        LDA   2,S
         BSR   misc_trig_mul
-        STD   2,S
+        PSHS  D                   ; 0-1 y run, 2-3 x run, 4 y, 5 x
         LEAX  Vec_Rise_Index-Vec_Run_Index,X
         LDA   4,S
         BSR   misc_trig_mul
-        SUBD  ,S
+        SUBD  2,S
         JSR   misc_round
         STA   4,S                 ; y'
         LDA   5,S
         BSR   misc_trig_mul
-        ADDD  2,S
+        ADDD  ,S
         JSR   misc_round
         STA   5,S                 ; x'
         LEAS  4,S

@@ -19,6 +19,7 @@ rom_start
         INCLUDE "cart.asm"
         INCLUDE "trap.asm"
         INCLUDE "font.asm"
+        INCLUDE "api_angle.asm"
 rom_end
 
         INCLUDE "api.asm"

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/rom/rom_fixture.h"
 
@@ -33,6 +35,7 @@ constexpr uint16_t DELAY_3 = 0xF56D, DELAY_2 = 0xF571, DELAY_1 = 0xF575, DELAY_0
 constexpr uint16_t BITMASK_A = 0xF57E, ABS_A_B = 0xF584, ABS_B = 0xF58B;
 constexpr uint16_t XFORM_RUN_A = 0xF65B, XFORM_RUN = 0xF65D, XFORM_RISE_A = 0xF661, XFORM_RISE = 0xF663;
 constexpr uint16_t RISE_RUN_X = 0xF5FF, RISE_RUN_Y = 0xF601, RISE_RUN_LEN = 0xF603;
+constexpr uint16_t RISE_RUN_ANGLE = 0xF593;
 constexpr uint16_t GET_RISE_RUN = 0xF5EF, ROT_VL_AB = 0xF610, ROT_VL = 0xF616, ROT_VL_MODE_A = 0xF61F,
                    ROT_VL_DFT = 0xF637;
 constexpr uint16_t MOVE_MEM_A_1 = 0xF67F, MOVE_MEM_A = 0xF683;
@@ -503,6 +506,115 @@ TEST_F(MiscCall, XformScalesALengthByTheLastTrigPairs) {
 struct Point {
     int y, x;
 };
+
+// The 64th of a turn nearest to a direction, clockwise from up. No integer
+// direction but (0, 0) lies halfway between two.
+int nearest_angle(int rise, int run) {
+    if (rise == 0 && run == 0) return 0;
+    long turns = std::lround(std::atan2(double(run), double(rise)) * 32 / M_PI);
+    return int((turns + 64) % 64);
+}
+
+Result angle_of(int rise, int run, uint8_t dp = 0xC8) {
+    Regs in;
+    in.a = uint8_t(rise);
+    in.b = uint8_t(run);
+    in.x = 0x4321;
+    in.dp = dp;
+    return call(RISE_RUN_ANGLE, in);
+}
+
+TEST_F(MiscCall, RiseRunAngleGivesTheDirectionOfAVector) {
+    struct {
+        const char *what;
+        int rise, run;
+        uint8_t dp;
+        int angle;
+    } cases[] = {
+        {"up", 100, 0, 0xC8, 0},
+        {"right", 0, 100, 0xC8, 16},
+        {"down", -100, 0, 0xC8, 32},
+        {"left", 0, -100, 0xC8, 48},
+        {"the smallest step up", 1, 0, 0xC8, 0},
+        {"the smallest step right", 0, 1, 0xC8, 16},
+        {"the smallest step down", -1, 0, 0xC8, 32},
+        {"the smallest step left", 0, -1, 0xC8, 48},
+        {"no direction at all reads as up", 0, 0, 0xC8, 0},
+        {"-128 down", -128, 0, 0xC8, 32},
+        {"-128 left", 0, -128, 0xC8, 48},
+        {"up and right alike", 127, 127, 0xC8, 8},
+        {"down and left alike", -128, -128, 0xC8, 40},
+        {"one step down and right", -1, 1, 0xC8, 24},
+        {"up, a little more left", 127, -128, 0xC8, 56},
+        {"down, a little less right", -128, 127, 0xC8, 24},
+        {"just past the first edge", 61, 3, 0xC8, 1},
+        {"just short of the first edge", 21, 1, 0xC8, 0},
+        {"just past an edge, down and right", -55, 26, 0xC8, 28},
+        {"just short of an edge, down and left", -120, -89, 0xC8, 39},
+        {"near the run's axis", 76, 127, 0xC8, 11},
+        {"near the run's axis, just past an edge", 26, 55, 0xC8, 12},
+        {"up and left, just short of an edge", 53, -19, 0xC8, 60},
+        {"with DP = $D0 as well", -89, 120, 0xD0, 23},
+    };
+    for (const auto &c : cases) {
+        Result r = angle_of(c.rise, c.run, c.dp);
+        Regs in;
+        in.dp = c.dp;
+        expect_kept(c.what, r, in);
+        EXPECT_EQ(r.a, c.angle) << c.what << ": the angle of (" << c.rise << ", " << c.run << ")";
+        EXPECT_EQ(r.b, uint8_t(c.run)) << c.what << ": B";
+        EXPECT_EQ(r.x, 0x4321) << c.what << ": X";
+    }
+}
+
+TEST_F(MiscCall, RiseRunAngleGivesBackTheAngleRiseRunLenSplitAlong) {
+    struct {
+        const char *what;
+        uint8_t length;
+        bool exact;  // every angle's vector differs from its neighbours' by enough
+    } cases[] = {
+        {"length 127", 127, true},
+        {"length 64", 64, true},
+        {"length 16", 16, true},
+        {"length 4: neighbours may share a vector", 4, false},
+        {"length 1", 1, false},
+    };
+    for (const auto &c : cases) {
+        for (int angle = 0; angle < 64; angle++) {
+            ram_put(VEC_RISERUN_LEN, c.length);
+            Regs in;
+            in.b = uint8_t(angle);
+            in.dp = 0xC8;
+            Result split = call(RISE_RUN_LEN, in);
+            Result r = angle_of(s8(split.a), s8(split.b));
+            ASSERT_TRUE(r.done) << c.what << ", angle " << angle << ": the call never returned";
+            if (c.exact) {
+                EXPECT_EQ(r.a, angle) << c.what << ": the angle of (" << int(s8(split.a)) << ", "
+                                      << int(s8(split.b)) << ")";
+            }
+            EXPECT_EQ(r.a, nearest_angle(s8(split.a), s8(split.b)))
+                << c.what << ", angle " << angle << ": the angle of (" << int(s8(split.a)) << ", "
+                << int(s8(split.b)) << ")";
+        }
+    }
+}
+
+// All 65,536 directions: slopes a hair either side of an edge between two rounded
+// angles are where a coarse comparison goes wrong.
+TEST_F(MiscCall, RiseRunAngleRoundsEveryDirectionToTheNearest) {
+    int wrong = 0;
+    for (int rise = -128; rise < 128; rise++) {
+        for (int run = -128; run < 128; run++) {
+            Result r = angle_of(rise, run);
+            ASSERT_TRUE(r.done) << "(" << rise << ", " << run << "): the call never returned";
+            int want = nearest_angle(rise, run);
+            if (r.a != want && ++wrong <= 10)
+                ADD_FAILURE() << "the angle of (" << rise << ", " << run << "): expected " << want << ", got "
+                              << int(r.a);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "wrong angles among all 65,536 directions";
+}
 
 // Puts pairs at AREA and turns them into AREA + $40 through Rot_VL_ab.
 std::vector<Point> turn_pairs(uint8_t angle, const std::vector<Point> &points, Result *result = nullptr) {
