@@ -30,7 +30,8 @@ constexpr uint16_t VEC_RESET = 0xFFFE;
 // bytes that bus_read would return (or that bus_write would store to) when the page
 // is plain memory, or null where the hook has to be called. A page is listed only
 // if the hook would do nothing but that read or store. The map holds for the two
-// hooks it was made for; cpu_step and cpu_reset forget it once others are installed.
+// hooks it was made for; cpu_step, cpu_run and cpu_reset forget it once others are
+// installed.
 struct CpuPageMap {
     uint8_t (*read_hook)(uint16_t);
     void (*write_hook)(uint16_t, uint8_t);
@@ -48,15 +49,16 @@ void cpu_pages_clear();
     if (cpu_pages.read_hook != bus_read || cpu_pages.write_hook != bus_write) cpu_pages_clear();
 }
 
-// One byte per access; words big-endian, two byte accesses in a fixed order:
-// ascending addresses for reads, writes, fetches and pulls, descending for pushes.
-// These sit on the hot path of every instruction, hence inline, and forced so: in
-// the large dispatch switch the compiler would otherwise stop inlining them.
 // What the accesses since cpu_run last looked have done beyond returning bytes: set
 // by every write, by every hook read that the hook does not declare free of effects
 // (by setting cpu_read_pure), and by every fault report.
 extern int cpu_side_effects;
 extern int cpu_read_pure;
+
+// One byte per access; words big-endian, two byte accesses in a fixed order:
+// ascending addresses for reads, writes, fetches and pulls, descending for pushes.
+// These sit on the hot path of every instruction, hence inline, and forced so: in
+// the large dispatch switch the compiler would otherwise stop inlining them.
 
 [[gnu::always_inline]] inline uint8_t cpu_read8(uint16_t address) {
     if (const uint8_t *page = cpu_pages.read[address >> 8]) return page[address & 0xFF];
