@@ -31,7 +31,8 @@ constexpr uint16_t VEC_RESET = 0xFFFE;
 // is plain memory, or null where the hook has to be called. A page is listed only
 // if the hook would do nothing but that read or store. The map holds for the two
 // hooks it was made for; cpu_step, cpu_run and cpu_reset forget it once others are
-// installed.
+// installed. Code that installs other hooks and then calls the primitives below
+// directly, with no step or reset in between, calls cpu_pages_clear() first.
 struct CpuPageMap {
     uint8_t (*read_hook)(uint16_t);
     void (*write_hook)(uint16_t, uint8_t);

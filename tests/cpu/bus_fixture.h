@@ -36,6 +36,7 @@ inline void test_bus_install() {
     test_accesses.clear();
     bus_read = test_bus_read;
     bus_write = test_bus_write;
+    cpu_pages_clear();  // a machine shortcut left by an earlier test must not bypass the record
     cpu = CpuState{};
     cpu_wait = 0;
 }
