@@ -1,6 +1,5 @@
 ; A cartridge with a good header. Its program records what it found at its start
 ; (stack, direct page, condition codes) and then leaves a marker.
-MARKER  EQU   $C900
 
         ORG   0
         FCC   "g 2026 QUENRIX"
@@ -14,12 +13,6 @@ MARKER  EQU   $C900
         FCB   $80
         FCB   0
 start
-        STS   MARKER+2
-        TFR   DP,A
-        STA   MARKER+4
-        TFR   CC,A
-        STA   MARKER+5
-        LDA   #$A5
-        STA   MARKER
+        INCLUDE "record_start.inc"
 idle
         BRA   idle

@@ -1,7 +1,6 @@
 ; A cartridge that restarts the console when the test asks: it records what it found
 ; at its start, leaves a marker, then waits for a command: the address to jump to,
 ; and whether to clear the cold-start flag first.
-MARKER  EQU   $C900
 COMMAND EQU   $C908               ; 1: jump, 2: clear the flag, then jump
 TARGET  EQU   $C909               ; where to jump (word)
 COLD    EQU   $CBFE
@@ -15,13 +14,7 @@ COLD    EQU   $CBFE
         FCB   $80
         FCB   0
 start
-        STS   MARKER+2
-        TFR   DP,A
-        STA   MARKER+4
-        TFR   CC,A
-        STA   MARKER+5
-        LDA   #$A5
-        STA   MARKER
+        INCLUDE "record_start.inc"
 wait
         LDA   COMMAND
         BEQ   wait
