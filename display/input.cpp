@@ -4,7 +4,7 @@
 
 #include "host/host.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
 
 namespace {

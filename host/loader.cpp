@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "host/host.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 
 void host_load_bios(const char *path) {
     FILE *f = std::fopen(path, "rb");

@@ -6,7 +6,7 @@
 #include "display/input.h"
 #include "host/host.h"
 #include "host/pacing.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 
 int paused;
 

@@ -14,8 +14,7 @@
 #include "cpu/cpu.h"
 #include "data/builtin_rom.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "machine/vector.h"
 
 namespace {

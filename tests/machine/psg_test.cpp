@@ -17,23 +17,23 @@ constexpr uint8_t BUS_WRITE = 0x11;
 constexpr uint8_t BUS_LATCH = 0x19;
 
 void latch(uint8_t reg) {
-    via_write(VIA_ORA_NH, reg);
-    via_write(VIA_ORB, BUS_LATCH);
-    via_write(VIA_ORB, BUS_INACTIVE);
+    machine_via_write(VIA_ORA_NH, reg);
+    machine_via_write(VIA_ORB, BUS_LATCH);
+    machine_via_write(VIA_ORB, BUS_INACTIVE);
 }
 
 void write_reg(uint8_t reg, uint8_t value) {
     latch(reg);
-    via_write(VIA_ORA_NH, value);
-    via_write(VIA_ORB, BUS_WRITE);
-    via_write(VIA_ORB, BUS_INACTIVE);
+    machine_via_write(VIA_ORA_NH, value);
+    machine_via_write(VIA_ORB, BUS_WRITE);
+    machine_via_write(VIA_ORB, BUS_INACTIVE);
 }
 
 uint8_t read_reg(uint8_t reg) {
     latch(reg);
-    via_write(VIA_ORB, BUS_READ);
-    const uint8_t value = via_read(VIA_ORA_NH);
-    via_write(VIA_ORB, BUS_INACTIVE);
+    machine_via_write(VIA_ORB, BUS_READ);
+    const uint8_t value = machine_via_read(VIA_ORA_NH);
+    machine_via_write(VIA_ORB, BUS_INACTIVE);
     return value;
 }
 
@@ -103,11 +103,11 @@ TEST(PsgPort, BusStatesAreLevelTriggered) {
     };
     for (const SequenceCase &c : cases) {
         machine_reset();
-        for (auto [reg, value] : c.writes) via_write(reg, value);
+        for (auto [reg, value] : c.writes) machine_via_write(reg, value);
         EXPECT_EQ(psg_select, c.select) << c.what << ": selected register";
         EXPECT_EQ(psg_get(3), c.reg3) << c.what << ": register 3";
-        EXPECT_EQ(via_read(VIA_ORA_NH), c.port_a) << c.what << ": port A read";
-        EXPECT_EQ(via_read(VIA_ORA), c.port_a) << c.what << ": port A read with handshake";
+        EXPECT_EQ(machine_via_read(VIA_ORA_NH), c.port_a) << c.what << ": port A read";
+        EXPECT_EQ(machine_via_read(VIA_ORA), c.port_a) << c.what << ": port A read with handshake";
     }
 }
 
@@ -128,8 +128,8 @@ TEST(PsgPort, ResetReleasesTheButtonsAndSelectsRegisterZero) {
 TEST(PsgPort, AnotherThreadSeesOnlyWholeValues) {
     machine_reset();
     latch(8);
-    via_write(VIA_ORA_NH, 0x00);
-    via_write(VIA_ORB, BUS_WRITE);
+    machine_via_write(VIA_ORA_NH, 0x00);
+    machine_via_write(VIA_ORB, BUS_WRITE);
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::thread reader([&] {
@@ -138,7 +138,7 @@ TEST(PsgPort, AnotherThreadSeesOnlyWholeValues) {
             if (v != 0x00 && v != 0xA5 && v != 0x5A) torn++;
         }
     });
-    for (int i = 0; i < 20000; i++) via_write(VIA_ORA_NH, (i & 1) ? 0xA5 : 0x5A);
+    for (int i = 0; i < 20000; i++) machine_via_write(VIA_ORA_NH, (i & 1) ? 0xA5 : 0x5A);
     done = true;
     reader.join();
     EXPECT_EQ(torn.load(), 0);

@@ -16,9 +16,8 @@
 #include "cpu/cpu.h"
 #include "data/builtin_rom.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
@@ -29,11 +28,7 @@ void reference_run(int32_t cycles) {
     int32_t budget = cycles;
     while (budget > 0) {
         const int n = cpu_step(via.ifr & IFR_IRQ, 0);
-        for (int i = 0; i < n; i++) {
-            via_step();
-            beam_step();
-            via_end_pulses();
-        }
+        for (int i = 0; i < n; i++) machine_cycle();
         budget -= n;
         frame_countdown -= n;
         if (frame_countdown < 0) {

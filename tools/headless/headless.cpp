@@ -12,9 +12,8 @@
 #include "host/host.h"
 #include "host/loader.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine/vector.h"
 #include "sound/audio.h"
 
