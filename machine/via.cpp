@@ -189,6 +189,33 @@ void via_shift(bool edge) {
     if (via.sr_bits == 8) via_raise(IFR_SR);
 }
 
+// How many of the coming shifts change nothing but the register and the count:
+// not the one that makes the eighth bit and raises the flag, and in the shift-out
+// modes none whose bit differs from the one BLANK shows. VIA_QUIET_FOREVER when a
+// free-running shift-out rotates bits that all equal it.
+static int32_t via_quiet_shifts(int mode) {
+    const int32_t before_flag = 7 - via.sr_bits;
+    const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
+    const int32_t same_bits = std::countl_zero(differs);
+    switch (mode) {
+    case SR_IN_T2:
+    case SR_IN_CLOCK: return before_flag;
+    case SR_OUT_FREE_T2: return differs ? same_bits : VIA_QUIET_FOREVER;
+    case SR_OUT_T2:
+    case SR_OUT_CLOCK: return std::min(before_flag, same_bits);
+    default: return VIA_QUIET_FOREVER;  // disabled, or an external clock that nothing drives
+    }
+}
+
+// The cycle, counted from 1 = the next one, of shift edge number k (from 1) under
+// timer 2: the divider expires in cycle sr_divider + 1 and then every T2L-L + 1
+// cycles, and every second expiry is an edge, the first one if the phase is set.
+static int32_t via_edge_cycle(int32_t k) {
+    const int32_t period = via.t2_latch_lo + 1;
+    const int32_t expiry = 2 * (k - 1) + (via.sr_phase ? 0 : 1);
+    return via.sr_divider + 1 + expiry * period;
+}
+
 int32_t via_quiet() {
     // A pulse ends at the end of the next cycle: that cycle is not like the others.
     if (via_ca2_control() == PCR_PULSE && !via.ca2) return 0;
@@ -198,39 +225,44 @@ int32_t via_quiet() {
     if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) quiet = via.t1_counter;
     if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) quiet = std::min<int32_t>(quiet, via.t2_counter);
     if (via.sr_bits < 8) {
-        // The shift that makes the eighth bit raises the flag: the ones before it may pass.
-        const int32_t before_flag = 7 - via.sr_bits;
-        switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
-        case SR_IN_CLOCK: quiet = std::min(quiet, before_flag); break;
-        // Shifting out every cycle, BLANK holds while the bits coming out equal the last one.
-        case SR_OUT_CLOCK: {
-            const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
-            quiet = std::min({quiet, before_flag, int32_t(std::countl_zero(differs))});
-            break;
-        }
-        // These shift only when the divider expires, in the (sr_divider + 1)th cycle.
-        case SR_IN_T2:
-        case SR_OUT_FREE_T2:
-        case SR_OUT_T2: quiet = std::min<int32_t>(quiet, via.sr_divider); break;
-        default: break;
+        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+        const int32_t shifts = via_quiet_shifts(mode);
+        if (shifts != VIA_QUIET_FOREVER) {
+            // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
+            const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
+            quiet = std::min(quiet, every_cycle ? shifts : via_edge_cycle(shifts + 1) - 1);
         }
     }
     return quiet;
 }
 
+// A shift register moved by k quiet shifts at once.
+static void via_shift_by(int mode, uint32_t k) {
+    switch (mode) {
+    case SR_IN_T2:
+    case SR_IN_CLOCK:
+        via.sr = static_cast<uint8_t>(via.sr << k);
+        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
+        break;
+    case SR_OUT_FREE_T2:
+        k &= 7;
+        via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
+        break;
+    case SR_OUT_T2:
+    case SR_OUT_CLOCK:
+        via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
+        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
+        break;
+    default: break;
+    }
+}
+
 void via_advance(int32_t n) {
     const uint32_t cycles = static_cast<uint32_t>(n);
-    // A shift clocked every cycle moves by n bits (fewer than 8, none of them the last).
-    if (via.sr_bits < 8) {
-        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
-        if (mode == SR_IN_CLOCK) {
-            via.sr = static_cast<uint8_t>(via.sr << n);
-            via.sr_bits = static_cast<uint8_t>(via.sr_bits + n);
-        } else if (mode == SR_OUT_CLOCK) {
-            via.sr = static_cast<uint8_t>(via.sr << n | via.sr >> (8 - n));
-            via.sr_bits = static_cast<uint8_t>(via.sr_bits + n);
-        }
-    }
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    // A shift clocked every cycle moves by n bits, none of them one that changes BLANK
+    // or raises the flag.
+    if (via.sr_bits < 8 && (mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK)) via_shift_by(mode, cycles);
     // Any expiry in the stretch is one that does nothing: the counters just wrap.
     if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
     if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
@@ -239,7 +271,7 @@ void via_advance(int32_t n) {
         return;
     }
     // The divider expires after sr_divider + 1 cycles, then every T2L-L + 1 cycles,
-    // and each expiry toggles the phase.
+    // and each expiry toggles the phase; those that find it set are shift edges.
     const uint32_t period = via.t2_latch_lo + 1u;
     uint32_t after_first = cycles - via.sr_divider - 1u;
     uint32_t expiries = 1u;
@@ -247,6 +279,8 @@ void via_advance(int32_t n) {
         expiries += after_first / period;
         after_first %= period;
     }
+    if (via.sr_bits < 8 && (mode == SR_IN_T2 || mode == SR_OUT_FREE_T2 || mode == SR_OUT_T2))
+        via_shift_by(mode, via.sr_phase ? (expiries + 1u) / 2u : expiries / 2u);
     via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first);
     via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
 }
