@@ -27,7 +27,7 @@ static int32_t machine_owed;   // cycles the processor has run that the VIA and 
 static int32_t machine_quiet;  // cycles from the settled state known to be quiet; -1 = not known
 constexpr int32_t QUIET_NOT_KNOWN = -1;
 
-static int32_t machine_quiet_cycles() { return std::min(via_quiet(), beam_quiet(machine_beam_controls())); }
+[[gnu::always_inline]] static inline int32_t machine_quiet_cycles() { return std::min(via_quiet(), beam_quiet(machine_beam_controls())); }
 
 static void machine_know_quiet() {
     if (machine_quiet == QUIET_NOT_KNOWN) machine_quiet = machine_quiet_cycles();
