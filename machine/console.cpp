@@ -116,10 +116,12 @@ static const ViaReadNeed via_read_needs[16] = {
 
 uint8_t machine_via_read(int reg) {
     const ViaReadNeed need = via_read_needs[reg & 0xF];
-    // Such a read returns the same until something happens: the processor may count
-    // the rounds of a loop that only polls it.
-    if (need == READ_ANY_TIME) cpu_read_pure = 1;
-    if (need != READ_ANY_TIME) machine_catch_up();
+    // A read that needs nothing returns the same until something happens: the
+    // processor may count the rounds of a loop that only polls it. The others may not.
+    if (need != READ_ANY_TIME) {
+        cpu_side_effects = 1;
+        machine_catch_up();
+    }
     const uint8_t value = via_read(reg & 0xF, machine_port_a_pins(), beam.compare_bit);
     if (need == READ_CHANGES) machine_recheck();
     return value;
