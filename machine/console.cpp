@@ -23,63 +23,102 @@ constexpr uint16_t CARTRIDGE_END = 0x7FFF;
 
 // ---------------------------------------------------------------- owed cycles
 
-static int32_t machine_owed;   // cycles the processor has run that the VIA and beam have not
-static int32_t machine_quiet;  // cycles from the settled state known to be quiet; -1 = not known
-constexpr int32_t QUIET_NOT_KNOWN = -1;
+// Time in cycles from the start of the current machine_run call: the processor's
+// finished runs, and how far each chip has been brought. A chip may lag behind the
+// processor, and the two chips behind each other, while they are quiet: each end
+// is the time up to which its chip, left alone from where it is, changes nothing
+// but its counters and position. The beam's end holds while the VIA's levels do,
+// that is up to the VIA's end, so either chip may be brought to any time up to
+// the earlier of the two ends in one go.
+static int64_t machine_time;
+static int64_t via_at, beam_at;
+static int64_t via_end, beam_end;
+constexpr int64_t END_NOT_KNOWN = -1;
 
-[[gnu::always_inline]] static inline int32_t machine_quiet_cycles() { return std::min(via_quiet(), beam_quiet(machine_beam_controls())); }
+static void machine_forget_ends() { via_end = beam_end = END_NOT_KNOWN; }
 
-static void machine_know_quiet() {
-    if (machine_quiet == QUIET_NOT_KNOWN) machine_quiet = machine_quiet_cycles();
+[[gnu::noinline]] static void machine_know_ends() {
+    if (via_end == END_NOT_KNOWN) via_end = via_at + via_quiet();
+    if (beam_end == END_NOT_KNOWN) beam_end = beam_at + beam_quiet(machine_beam_controls());
 }
 
-// The owed cycles, each exactly as machine_cycle would make it: quiet stretches in
-// one go, the cycle of an event on its own.
-static void machine_settle_owed() {
-    if (machine_owed == 0) return;
-    int32_t owed = machine_owed;
-    int32_t quiet = machine_quiet;
-    machine_owed = 0;
-    while (owed > 0) {
-        if (quiet == QUIET_NOT_KNOWN) quiet = machine_quiet_cycles();
-        if (quiet == 0) {
-            machine_cycle();
-            owed--;
-            quiet = QUIET_NOT_KNOWN;
-            continue;
+static inline int64_t machine_quiet_end() {
+    if ((via_end | beam_end) < 0) machine_know_ends();
+    return std::min(via_end, beam_end);
+}
+
+static inline void machine_bring_via(int64_t t) {
+    if (t > via_at) via_advance(int32_t(t - via_at));
+    via_at = t;
+}
+
+static inline void machine_bring_beam(int64_t t) {
+    if (t > beam_at) beam_advance(int32_t(t - beam_at), machine_beam_controls());
+    beam_at = t;
+}
+
+// Both chips up to time t, each cycle exactly as machine_cycle would make it: quiet
+// stretches in one go, the cycle of an event on its own.
+static void machine_settle(int64_t t) {
+    for (;;) {
+        const int64_t end = machine_quiet_end();
+        if (t <= end) {
+            machine_bring_beam(t);
+            machine_bring_via(t);
+            return;
         }
-        const int32_t run = std::min(quiet, owed);
-        // The beam first: it reads the VIA's levels, which hold through the stretch.
-        beam_advance(run, machine_beam_controls());
-        via_advance(run);
-        owed -= run;
-        quiet -= run;
+        machine_bring_beam(end);
+        machine_bring_via(end);
+        machine_cycle();
+        via_at = beam_at = end + 1;
+        machine_forget_ends();
     }
-    machine_quiet = quiet;
 }
 
-// Before an access, the steps of the processor's current run that have finished are
-// owed too: settled, they bring the chips to the start of the accessing instruction.
-static void machine_catch_up() {
-    machine_owed += cpu_run_cycles;
-    machine_settle_owed();
-    machine_owed = -cpu_run_cycles;
+// The time of an access: the processor's current run has finished the steps before
+// the accessing instruction.
+static inline int64_t machine_now() { return machine_time + cpu_run_cycles; }
+
+// One chip up to the access. Within the quiet stretch the other may stay behind.
+static inline void machine_catch_up_beam() {
+    const int64_t now = machine_now();
+    if (now <= machine_quiet_end())
+        machine_bring_beam(now);
+    else
+        machine_settle(now);
+}
+
+static inline void machine_catch_up_via() {
+    const int64_t now = machine_now();
+    if (now <= machine_quiet_end())
+        machine_bring_via(now);
+    else
+        machine_settle(now);
 }
 
 static int32_t machine_run_bound;  // the current run's end for the budget and the frame boundary
 static int machine_run_irq;        // the IRQ line the current run was started with
 
-// The processor may run on while its owed cycles stay quiet: up to the step that
-// owes one more, or that ends the budget or crosses the frame boundary.
+// The processor may run on while the chips stay quiet: up to the step that starts
+// after the quiet stretch, or that ends the budget or crosses the frame boundary.
 static void machine_bound_run() {
-    const int64_t quiet_left = int64_t(machine_quiet) - machine_owed + 1;
+    const int64_t quiet_left = machine_quiet_end() - machine_time + 1;
     cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
 }
 
-// After an access that changed anything: the quiet stretch from the state it left,
-// and the end of the processor's run if the IRQ line has changed.
-static void machine_recheck() {
-    machine_quiet = machine_quiet_cycles();
+// What an access changes, and so which chips it needs brought to its time first and
+// whose quiet stretch it ends: the VIA's (its timers, shift register and pulses), the
+// beam's (its controls, rates and brightness).
+enum ViaAccessEffect : uint8_t {
+    CHANGES_NOTHING = 0,
+    CHANGES_VIA = 1,
+    CHANGES_BEAM = 2,
+};
+
+// After an access: the end of the processor's run if the IRQ line has changed.
+static void machine_recheck(uint8_t effect) {
+    if (effect & CHANGES_VIA) via_end = END_NOT_KNOWN;
+    if (effect & CHANGES_BEAM) beam_end = END_NOT_KNOWN;
     machine_bound_run();
     // The line is sampled once per step: a change is seen from the next one.
     if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
@@ -115,25 +154,71 @@ static const ViaReadNeed via_read_needs[16] = {
 };
 
 uint8_t machine_via_read(int reg) {
-    const ViaReadNeed need = via_read_needs[reg & 0xF];
+    reg &= 0xF;
+    const ViaReadNeed need = via_read_needs[reg];
     // A read that needs nothing returns the same until something happens: the
     // processor may count the rounds of a loop that only polls it. The others may not.
-    if (need != READ_ANY_TIME) {
+    if (need == READ_COUNTER) {
         cpu_side_effects = 1;
-        machine_catch_up();
+        machine_catch_up_via();
+    } else if (need == READ_CHANGES) {
+        cpu_side_effects = 1;
+        machine_settle(machine_now());
     }
-    const uint8_t value = via_read(reg & 0xF, machine_port_a_pins(), beam.compare_bit);
-    if (need == READ_CHANGES) machine_recheck();
+    const uint8_t value = via_read(reg, machine_port_a_pins(), beam.compare_bit);
+    // ORA's handshake, a timer stopped (timer 1's PB7 rises), the shift restarted.
+    if (need == READ_CHANGES) machine_recheck(CHANGES_VIA | CHANGES_BEAM);
     return value;
 }
 
+// What each register's write changes. The latches are read only at an expiry, which
+// never falls in a quiet stretch, and IFR and IER steer only the IRQ line.
+static const uint8_t via_write_effects[16] = {
+    CHANGES_BEAM,                // ORB: the multiplexer and RAMP; CB2's handshake below
+    CHANGES_BEAM,                // ORA: the DAC; CA2's handshake below
+    CHANGES_NOTHING,             // DDRB
+    CHANGES_NOTHING,             // DDRA
+    CHANGES_NOTHING,             // T1C-L: the latch
+    CHANGES_VIA | CHANGES_BEAM,  // T1C-H: timer 1 starts, its PB7 falls
+    CHANGES_NOTHING,             // T1L-L
+    CHANGES_NOTHING,             // T1L-H
+    CHANGES_VIA,                 // T2C-L: also the shift clock's period
+    CHANGES_VIA,                 // T2C-H
+    CHANGES_VIA,                 // SR: its output changes only at the next shift
+    CHANGES_VIA | CHANGES_BEAM,  // ACR: the modes, and the sources of RAMP and BLANK
+    CHANGES_VIA | CHANGES_BEAM,  // PCR: CA2 and CB2
+    CHANGES_NOTHING,             // IFR
+    CHANGES_NOTHING,             // IER
+    CHANGES_BEAM,                // ORA without handshake
+};
+
+static bool machine_pulse_low() {
+    return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
+}
+
 void machine_via_write(int reg, uint8_t value) {
-    machine_catch_up();
     reg &= 0xF;
-    via_write(reg, value);
-    if (reg == VIA_ORA || reg == VIA_ORA_NH) beam_dac(value);
-    if (reg == VIA_ORB || reg == VIA_ORA || reg == VIA_ORA_NH) machine_ports_written();
-    machine_recheck();
+    const uint8_t effect = via_write_effects[reg];
+    if (effect == CHANGES_BEAM) {
+        // A port: the VIA's counters may stay behind, as nothing they move is touched.
+        machine_catch_up_beam();
+        via_write(reg, value);
+        if (reg != VIA_ORB) beam_dac(value);
+        machine_ports_written();
+        // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
+        // ends after the next cycle.
+        if (machine_pulse_low()) {
+            machine_bring_via(machine_now());
+            via_end = via_at;
+        }
+    } else {
+        if (effect & CHANGES_BEAM)
+            machine_settle(machine_now());
+        else if (effect & CHANGES_VIA)
+            machine_catch_up_via();
+        via_write(reg, value);
+    }
+    machine_recheck(effect);
 }
 
 // ---------------------------------------------------------------- the decoder
@@ -211,28 +296,27 @@ void machine_reset() {
 
 void machine_run(int32_t cycles) {
     int32_t budget = cycles;
-    // Anything may have changed the machine between calls.
-    machine_quiet = QUIET_NOT_KNOWN;
+    // Anything may have changed the machine between calls; its time starts afresh.
+    machine_time = via_at = beam_at = 0;
+    machine_forget_ends();
     while (budget > 0) {
         // Until the run ends nothing that the board does after a step can happen.
-        machine_know_quiet();
         machine_run_bound = std::min(budget, frame_countdown + 1);
         machine_run_irq = via.ifr & IFR_IRQ;
         machine_bound_run();
         const int32_t n = cpu_run(machine_run_irq, 0);
-        machine_owed += n;
-        machine_know_quiet();
-        if (machine_owed > machine_quiet) machine_settle_owed();
+        machine_time += n;
+        if (machine_time > machine_quiet_end()) machine_settle(machine_time);
         budget -= n;
         frame_countdown -= n;
         // The boundary falls after the instruction that crossed it.
         if (frame_countdown < 0) {
-            machine_settle_owed();
+            machine_settle(machine_time);
             frame_countdown += FRAME_CYCLES;
             if (machine_render_hook) machine_render_hook();
             vector_frame_end();
-            machine_quiet = QUIET_NOT_KNOWN;
+            machine_forget_ends();
         }
     }
-    machine_settle_owed();
+    machine_settle(machine_time);
 }
