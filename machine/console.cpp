@@ -79,21 +79,25 @@ static void machine_settle(int64_t t) {
 // the accessing instruction.
 static inline int64_t machine_now() { return machine_time + cpu_run_cycles; }
 
-// One chip up to the access. Within the quiet stretch the other may stay behind.
-static inline void machine_catch_up_beam() {
-    const int64_t now = machine_now();
-    if (now <= machine_quiet_end())
-        machine_bring_beam(now);
-    else
-        machine_settle(now);
-}
+// What an access changes, and so which chips it needs brought to its time first and
+// whose quiet stretch it ends: the VIA's (its timers, shift register and pulses), the
+// beam's (its controls, rates and brightness).
+enum ViaAccessEffect : uint8_t {
+    CHANGES_NOTHING = 0,
+    CHANGES_VIA = 1,
+    CHANGES_BEAM = 2,
+};
 
-static inline void machine_catch_up_via() {
+// The chips an access can see brought up to its time. Within the quiet stretch the
+// other may stay behind.
+[[gnu::always_inline]] static inline void machine_catch_up(uint8_t chips) {
     const int64_t now = machine_now();
-    if (now <= machine_quiet_end())
-        machine_bring_via(now);
-    else
+    if (now > machine_quiet_end()) {
         machine_settle(now);
+        return;
+    }
+    if (chips & CHANGES_BEAM) machine_bring_beam(now);
+    if (chips & CHANGES_VIA) machine_bring_via(now);
 }
 
 static int32_t machine_run_bound;  // the current run's end for the budget and the frame boundary
@@ -106,16 +110,8 @@ static void machine_bound_run() {
     cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
 }
 
-// What an access changes, and so which chips it needs brought to its time first and
-// whose quiet stretch it ends: the VIA's (its timers, shift register and pulses), the
-// beam's (its controls, rates and brightness).
-enum ViaAccessEffect : uint8_t {
-    CHANGES_NOTHING = 0,
-    CHANGES_VIA = 1,
-    CHANGES_BEAM = 2,
-};
-
-// After an access: the end of the processor's run if the IRQ line has changed.
+// After an access: the quiet stretches it ended, the processor's run bounded anew, and
+// ended if the IRQ line has changed.
 static void machine_recheck(uint8_t effect) {
     if (effect & CHANGES_VIA) via_end = END_NOT_KNOWN;
     if (effect & CHANGES_BEAM) beam_end = END_NOT_KNOWN;
@@ -158,12 +154,9 @@ uint8_t machine_via_read(int reg) {
     const ViaReadNeed need = via_read_needs[reg];
     // A read that needs nothing returns the same until something happens: the
     // processor may count the rounds of a loop that only polls it. The others may not.
-    if (need == READ_COUNTER) {
+    if (need != READ_ANY_TIME) {
         cpu_side_effects = 1;
-        machine_catch_up_via();
-    } else if (need == READ_CHANGES) {
-        cpu_side_effects = 1;
-        machine_settle(machine_now());
+        machine_catch_up(need == READ_COUNTER ? CHANGES_VIA : CHANGES_VIA | CHANGES_BEAM);
     }
     const uint8_t value = via_read(reg, machine_port_a_pins(), beam.compare_bit);
     // ORA's handshake, a timer stopped (timer 1's PB7 rises), the shift restarted.
@@ -201,7 +194,7 @@ void machine_via_write(int reg, uint8_t value) {
     const uint8_t effect = via_write_effects[reg];
     if (effect == CHANGES_BEAM) {
         // A port: the VIA's counters may stay behind, as nothing they move is touched.
-        machine_catch_up_beam();
+        machine_catch_up(CHANGES_BEAM);
         via_write(reg, value);
         if (reg != VIA_ORB) beam_dac(value);
         machine_ports_written();
@@ -212,10 +205,7 @@ void machine_via_write(int reg, uint8_t value) {
             via_end = via_at;
         }
     } else {
-        if (effect & CHANGES_BEAM)
-            machine_settle(machine_now());
-        else if (effect & CHANGES_VIA)
-            machine_catch_up_via();
+        if (effect != CHANGES_NOTHING) machine_catch_up(effect);
         via_write(reg, value);
     }
     machine_recheck(effect);
