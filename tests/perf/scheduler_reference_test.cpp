@@ -5,8 +5,10 @@
 // whole machine and every drawn frame must come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -519,6 +521,26 @@ struct CartridgeCase {
     const char *cart;  // null: no cartridge
 };
 
+// The built-in ROM or a given one, a cartridge or none, run three ways through both.
+void expect_same_image_runs(const std::string &what, const char *rom, const std::vector<uint8_t> &cart) {
+    std::memcpy(system_rom, builtin_rom, sizeof system_rom);
+    if (rom) {
+        const std::vector<uint8_t> image = read_file(rom);
+        ASSERT_GE(image.size(), size_t(SYSTEM_ROM_SIZE)) << what << ": " << rom;
+        std::memcpy(system_rom, image.data(), SYSTEM_ROM_SIZE);
+    }
+    ASSERT_LE(cart.size(), size_t(CARTRIDGE_ROM_SIZE)) << what;
+    std::memset(cartridge_rom, 0, sizeof cartridge_rom);
+    std::copy(cart.begin(), cart.end(), cartridge_rom);
+    std::mt19937 rng(2026);
+    machine_reset();
+    expect_same_runs(what + " in single steps", single_steps(30000));
+    machine_reset();
+    expect_same_runs(what + " in bursts", std::vector<int32_t>(60, BURST_CYCLES));
+    machine_reset();
+    expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 600000));
+}
+
 TEST(SchedulerReference, TestCartridgesAndTheBuiltInRom) {
     const CartridgeCase cases[] = {
         {"the figure cartridge", DIRECT_BOOT_BIN, FIGURE_BIN},
@@ -526,26 +548,27 @@ TEST(SchedulerReference, TestCartridgesAndTheBuiltInRom) {
         {"the built-in ROM's main screen", nullptr, nullptr},
     };
     for (const CartridgeCase &c : cases) {
-        std::memcpy(system_rom, builtin_rom, sizeof system_rom);
-        if (c.rom) {
-            const std::vector<uint8_t> rom = read_file(c.rom);
-            ASSERT_GE(rom.size(), size_t(SYSTEM_ROM_SIZE)) << c.what << ": " << c.rom;
-            std::memcpy(system_rom, rom.data(), SYSTEM_ROM_SIZE);
-        }
-        std::memset(cartridge_rom, 0, sizeof cartridge_rom);
+        std::vector<uint8_t> cart;
         if (c.cart) {
-            const std::vector<uint8_t> cart = read_file(c.cart);
+            cart = read_file(c.cart);
             ASSERT_FALSE(cart.empty()) << c.what << ": " << c.cart;
-            ASSERT_LE(cart.size(), size_t(CARTRIDGE_ROM_SIZE)) << c.what;
-            std::memcpy(cartridge_rom, cart.data(), cart.size());
         }
-        std::mt19937 rng(2026);
-        machine_reset();
-        expect_same_runs(std::string(c.what) + " in single steps", single_steps(30000));
-        machine_reset();
-        expect_same_runs(std::string(c.what) + " in bursts", std::vector<int32_t>(60, BURST_CYCLES));
-        machine_reset();
-        expect_same_runs(std::string(c.what) + " in mixed budgets", mixed_budgets(rng, 600000));
+        expect_same_image_runs(c.what, c.rom, cart);
+    }
+}
+
+// The published cartridges, where the shared folder has them, on the built-in ROM.
+TEST(SchedulerReference, SharedCartridges) {
+    std::vector<std::filesystem::path> carts;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(SHARED_CARTS, error))
+        if (entry.path().extension() == ".bin") carts.push_back(entry.path());
+    if (carts.empty()) GTEST_SKIP() << "no shared cartridges in " << SHARED_CARTS;
+    std::sort(carts.begin(), carts.end());
+    for (const std::filesystem::path &path : carts) {
+        const std::vector<uint8_t> cart = read_file(path.c_str());
+        ASSERT_FALSE(cart.empty()) << path;
+        expect_same_image_runs(path.filename().string(), nullptr, cart);
     }
 }
 
