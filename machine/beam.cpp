@@ -131,10 +131,7 @@ static int32_t beam_skip_to(int32_t p, int32_t r, int64_t n) {
     return static_cast<int32_t>(std::clamp<int64_t>(to, -BEAM_LIMIT, BEAM_LIMIT));
 }
 
-void beam_advance(int32_t n, BeamControls c) {
-    int32_t dx, dy;
-    beam_step_of(c, dx, dy);
-    if ((dx | dy) == 0) return;
+void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
     const int32_t x = beam_skip_to(beam.x, dx, n);
     const int32_t y = beam_skip_to(beam.y, dy, n);
     // From inside to inside, a straight line stays inside all the way.

@@ -128,5 +128,10 @@ constexpr int32_t BEAM_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 // BEAM_QUIET_FOREVER if that lasts for ever.
 int32_t beam_quiet(BeamControls c);
 // n cycles at once, n no more than beam_quiet(c), the controls held throughout:
-// exactly what n times beam_step(c) would do.
-void beam_advance(int32_t n, BeamControls c);
+// exactly what n times beam_step(c) would do. Inline for a beam that stands still.
+void beam_advance_moving(int32_t n, int32_t dx, int32_t dy);
+inline void beam_advance(int32_t n, BeamControls c) {
+    int32_t dx, dy;
+    beam_step_of(c, dx, dy);
+    if ((dx | dy) != 0) beam_advance_moving(n, dx, dy);
+}

@@ -105,7 +105,7 @@ static int machine_run_irq;        // the IRQ line the current run was started w
 
 // The processor may run on while the chips stay quiet: up to the step that starts
 // after the quiet stretch, or that ends the budget or crosses the frame boundary.
-static void machine_bound_run() {
+static inline void machine_bound_run() {
     const int64_t quiet_left = machine_quiet_end() - machine_time + 1;
     cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
 }

@@ -257,7 +257,7 @@ static void via_shift_by(int mode, uint32_t k) {
     }
 }
 
-void via_advance(int32_t n) {
+void via_advance_far(int32_t n) {
     const uint32_t cycles = static_cast<uint32_t>(n);
     const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
     // A shift clocked every cycle moves by n bits, none of them one that changes BLANK

@@ -159,5 +159,17 @@ constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 // CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
 int32_t via_quiet();
 // n cycles at once, n no more than via_quiet(): exactly what n times via_step and
-// via_end_pulses would do.
-void via_advance(int32_t n);
+// via_end_pulses would do. Inline for the common stretch, shorter than the shift
+// clock divider's count with no shift clocked every cycle: only the counters move.
+void via_advance_far(int32_t n);
+inline void via_advance(int32_t n) {
+    const uint32_t cycles = static_cast<uint32_t>(n);
+    const bool every_cycle_shift = via.sr_bits < 8 && ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT & 3) == SR_IN_CLOCK;
+    if (cycles > via.sr_divider || every_cycle_shift) {
+        via_advance_far(n);
+        return;
+    }
+    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
+    via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
+}
