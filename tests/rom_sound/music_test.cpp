@@ -7,6 +7,9 @@
 #include "sound/audio.h"
 #include "sound_calls.h"
 
+// The chip's tone period has 12 bits: a longer one loses its top bits.
+constexpr uint16_t TONE_PERIOD_LIMIT = 4096;
+
 namespace {
 
 constexpr uint16_t INIT_MUSIC_CHK = 0xF687, INIT_MUSIC = 0xF68D, INIT_MUSIC_X = 0xF692, MUSIC_ON = 0xF742,
@@ -221,7 +224,7 @@ TEST_F(Music, EveryTuneOfTheRomPlaysAndEnds) {
             for (int ch = 0; ch < 3; ch++)
                 if (psg_get(8 + ch)) {
                     if (psg_get(7) & (1 << ch)) continue;  // noise alone
-                    EXPECT_LT(psg_period(ch), AUDIO_TONE_SILENT) << what << ": channel " << ch << " audible";
+                    EXPECT_LT(psg_period(ch), TONE_PERIOD_LIMIT) << what << ": channel " << ch << " audible";
                 }
         }
         EXPECT_EQ(ram_get(MUSIC_FLAG), 0) << what << ": never ended";
@@ -251,7 +254,7 @@ TEST(MusicTables, NotesSoundAtTheirPitch) {
                           {"A#7, the highest", 63, 3729.31}};
     for (const Case &c : cases) {
         uint16_t p = note_period(c.note);
-        EXPECT_LT(p, AUDIO_TONE_SILENT) << c.what;
+        EXPECT_LT(p, TONE_PERIOD_LIMIT) << c.what;
         double hz = 551250.0 / p;
         EXPECT_NEAR(hz / c.hz, 1.0, 0.003) << c.what << ": " << hz << " Hz for period " << p;
     }
