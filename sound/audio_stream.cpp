@@ -1,5 +1,6 @@
 #include "sound/audio_stream.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sound/audio_ring.h"
@@ -60,19 +61,26 @@ void audio_stream_power_on() {
 
 void audio_stream_reset_chip() { psg_chip_reset(); }
 
-// The chip stepped up to the cycle; its samples wait in the batch.
+constexpr int64_t MAX_RUN = 1 << 20;
+
+// The chip stepped up to the cycle; its samples wait in the batch. Between two
+// changes of the chip's output, however far apart, the counters move in one go.
 static void audio_advance(int64_t cycle) {
     AudioStream &s = audio_stream;
     while (s.now < cycle) {
         const int64_t left = cycle - s.now;
-        const uint32_t run = left < s.tick_left ? uint32_t(left) : s.tick_left;
+        const int64_t quiet = s.tick_left + int64_t(psg_chip_quiet_ticks() - 1) * PSG_TICK_CYCLES;
+        // A bounded stretch, so that its time in units fits 32 bits.
+        const uint32_t run = uint32_t(std::min({left, quiet, MAX_RUN}));
         audio_integrate(psg_chip_output(), run);
         s.now += run;
-        s.tick_left = static_cast<uint8_t>(s.tick_left - run);
-        if (s.tick_left == 0) {
-            psg_chip_tick();
-            s.tick_left = PSG_TICK_CYCLES;
+        if (run < s.tick_left) {
+            s.tick_left = static_cast<uint8_t>(s.tick_left - run);
+            continue;
         }
+        const uint32_t past = run - s.tick_left;
+        psg_chip_run(1 + past / PSG_TICK_CYCLES);
+        s.tick_left = static_cast<uint8_t>(PSG_TICK_CYCLES - past % PSG_TICK_CYCLES);
     }
 }
 

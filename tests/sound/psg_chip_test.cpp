@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sound/psg_chip.h"
 
@@ -21,8 +24,7 @@ std::string envelope_levels(uint8_t shape) {
     std::string levels;
     for (int step = 0; step < 64; step++) {
         levels += "0123456789ABCDEF"[psg_chip_envelope_level()];
-        psg_chip_tick();
-        psg_chip_tick();
+        psg_chip_run(2);
     }
     return levels;
 }
@@ -63,15 +65,15 @@ TEST(PsgEnvelope, RampLengthAndRestart) {
         write(PSG_ENVELOPE_COARSE, c.coarse);
         write(PSG_ENVELOPE_SHAPE, PSG_SHAPE_CONT | PSG_SHAPE_ATT);  // rising sawtooth
         int ticks = 0;
-        while (psg_chip_envelope_level() != 15) psg_chip_tick(), ticks++;
-        while (psg_chip_envelope_level() != 0) psg_chip_tick(), ticks++;
+        while (psg_chip_envelope_level() != 15) psg_chip_run(1), ticks++;
+        while (psg_chip_envelope_level() != 0) psg_chip_run(1), ticks++;
         EXPECT_EQ(ticks * PSG_TICK_CYCLES, 16 * c.ticks_per_step * PSG_TICK_CYCLES) << c.what;
         EXPECT_EQ(ticks * PSG_TICK_CYCLES, 256 * std::max(1, c.fine + 256 * c.coarse)) << c.what;
     }
     psg_chip_reset();
     write(PSG_ENVELOPE_FINE, 1);
     write(PSG_ENVELOPE_SHAPE, PSG_SHAPE_CONT | PSG_SHAPE_ATT);
-    for (int t = 0; t < 21; t++) psg_chip_tick();
+    psg_chip_run(21);
     ASSERT_EQ(psg_chip_envelope_level(), 10);
     write(PSG_ENVELOPE_SHAPE, PSG_SHAPE_CONT | PSG_SHAPE_ATT);
     EXPECT_EQ(psg_chip_envelope_level(), 0) << "the same shape written again restarts the ramp";
@@ -88,34 +90,65 @@ TEST(PsgDac, LogarithmicSteps) {
     }
 }
 
-// The 17-bit shift register passes through 2^17 - 1 states before it repeats; with
-// NP it shifts once every 2 x NP ticks (1,500,000 / (16 x NP) a second).
-TEST(PsgNoise, ShiftRegisterPeriod) {
+// The 17-bit shift register moves through all 2^17 - 1 states that are not 0 before
+// it repeats, so its noise bit is 1 at 65,536 places and 0 at 65,535; with NP it moves
+// once every 2 x NP ticks (1,500,000 / (16 x NP) a second).
+TEST(PsgNoise, ShiftRegisterSequence) {
+    uint32_t lfsr = psg_noise_register(0);
+    EXPECT_EQ(lfsr, 1u);
+    std::vector<bool> seen(1u << 17);
     psg_chip_reset();
     write(PSG_NOISE_PERIOD, 1);
-    const uint32_t start = psg_chip.noise_lfsr;
-    int64_t shifts = 0;
-    do {
-        psg_chip_tick();
-        psg_chip_tick();
-        shifts++;
-        ASSERT_LT(psg_chip.noise_lfsr, 1u << 17);
-        ASSERT_NE(psg_chip.noise_lfsr, 0u);
-    } while (psg_chip.noise_lfsr != start && shifts <= (1 << 17));
-    EXPECT_EQ(shifts, (1 << 17) - 1);
+    uint32_t ones = 0;
+    for (uint32_t place = 0; place < PSG_NOISE_SEQUENCE; place++) {
+        ASSERT_NE(lfsr, 0u);
+        ASSERT_LT(lfsr, 1u << 17);
+        ASSERT_FALSE(seen[lfsr]) << "state " << lfsr << " again at move " << place;
+        seen[lfsr] = true;
+        ASSERT_EQ(psg_chip_noise(), lfsr & 1) << "move " << place;
+        ones += lfsr & 1;
+        // Feedback from bits 0 and 3 into bit 16, as the chip's register shifts.
+        lfsr = (lfsr >> 1) | ((lfsr ^ (lfsr >> 3)) & 1) << 16;
+        psg_chip_run(2);
+    }
+    EXPECT_EQ(lfsr, 1u) << "back at the start after 2^17 - 1 moves";
+    EXPECT_EQ(ones, 65536u);
+    EXPECT_EQ(psg_chip.noise_place, 0u);
 
-    struct Case { const char *what; uint8_t reg6; int ticks_per_shift; };
+    struct Case { const char *what; uint8_t reg6; uint32_t ticks_per_move; };
     const Case cases[] = {{"NP 1", 1, 2}, {"NP 0 acts as 1", 0, 2}, {"NP 31", 31, 62}, {"bits 5-7 ignored", 0xE5, 10}};
     for (const Case &c : cases) {
         psg_chip_reset();
         write(PSG_NOISE_PERIOD, c.reg6);
-        int changes = 0;
-        uint32_t last = psg_chip.noise_lfsr;
-        for (int t = 0; t < 100 * c.ticks_per_shift; t++) {
-            psg_chip_tick();
-            if (psg_chip.noise_lfsr != last) changes++, last = psg_chip.noise_lfsr;
+        for (uint32_t t = 1; t <= 100 * c.ticks_per_move; t++) {
+            psg_chip_run(1);
+            ASSERT_EQ(psg_chip.noise_place, t / c.ticks_per_move) << c.what << ", tick " << t;
         }
-        EXPECT_EQ(changes, 100) << c.what;
+    }
+}
+
+// Many ticks at once leave the chip exactly as that many single ticks do.
+TEST(PsgChip, RunManyTicksAsOne) {
+    const std::pair<int, uint8_t> regs[] = {
+        {PSG_TONE_A_FINE, 7}, {PSG_TONE_B_FINE, 200}, {PSG_TONE_C_COARSE, 3}, {PSG_NOISE_PERIOD, 9},
+        {PSG_ENVELOPE_FINE, 3}, {PSG_ENVELOPE_SHAPE, PSG_SHAPE_CONT | PSG_SHAPE_ALT}};
+    const uint32_t runs[] = {1, 2, 5, 13, 100, 999, 4096, 70000};
+    for (uint32_t n : runs) {
+        psg_chip_reset();
+        for (auto [r, v] : regs) psg_chip_write(r, v);
+        psg_chip_run(17);
+        PsgChip one = psg_chip;
+        for (uint32_t t = 0; t < n; t++) psg_chip_run(1);
+        std::swap(one, psg_chip);
+        psg_chip_run(n);
+        const PsgChip &many = psg_chip;
+        EXPECT_EQ(std::memcmp(one.tone_count, many.tone_count, sizeof one.tone_count), 0) << n << " ticks";
+        EXPECT_EQ(std::memcmp(one.tone_out, many.tone_out, sizeof one.tone_out), 0) << n << " ticks";
+        EXPECT_EQ(one.noise_count, many.noise_count) << n << " ticks";
+        EXPECT_EQ(one.noise_place, many.noise_place) << n << " ticks";
+        EXPECT_EQ(one.envelope_count, many.envelope_count) << n << " ticks";
+        EXPECT_EQ(psg_chip_envelope_level(), one.envelope_step ^ one.envelope_invert) << n << " ticks";
+        EXPECT_EQ(one.envelope_holding, many.envelope_holding) << n << " ticks";
     }
 }
 
@@ -137,7 +170,7 @@ TEST(PsgTone, TwelveBitPeriod) {
             int flips = 0, ticks = 0;
             uint8_t last = psg_chip.tone_out[channel];
             while (flips < 4) {
-                psg_chip_tick();
+                psg_chip_run(1);
                 ticks++;
                 if (psg_chip.tone_out[channel] != last) flips++, last = psg_chip.tone_out[channel];
             }
@@ -166,7 +199,8 @@ TEST(PsgMixer, ChannelOutput) {
         write(PSG_MIXER, c.mixer);
         write(PSG_AMPLITUDE_A, c.amplitude);
         psg_chip.tone_out[0] = c.tone_high;
-        psg_chip.noise_lfsr = c.noise_high ? 0x10001 : 0x10000;
+        // Places 0 and 1 of the sequence: registers 1 and 0x10000.
+        psg_chip.noise_place = c.noise_high ? 0 : 1;
         EXPECT_FLOAT_EQ(psg_chip_output(), c.out) << c.what;
     }
 }
