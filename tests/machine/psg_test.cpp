@@ -123,7 +123,7 @@ TEST(PsgPort, ResetReleasesTheButtonsAndSelectsRegisterZero) {
     latch(9);
     machine_reset();
     EXPECT_EQ(psg_get(PSG_BUTTONS), 0xFF);
-    EXPECT_EQ(psg_get(7), 0x00);
+    EXPECT_EQ(psg_get(PSG_MIXER), 0x00);
     EXPECT_EQ(psg_select, 0);
 }
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-uint16_t period(int channel) { return uint16_t(psg_get(2 * channel + 1) << 8 | psg_get(2 * channel)); }
+uint16_t period(int channel) {
+    return uint16_t(psg_get(psg_tone_coarse(channel)) << 8 | psg_get(psg_tone_fine(channel)));
+}
 
 // Measured over a second's crossings: within 1 %.
 constexpr double PITCH_TOLERANCE = 0.01;
@@ -46,7 +48,7 @@ TEST(RomSound, JingleThenSilence) {
     int last_note_burst = -1;
     for (int burst = 0; burst < 150; burst++) {
         machine_run(BURST_CYCLES);
-        bool a_on = (psg_get(7) & 1) == 0 && (psg_get(8) & 15) > 0;
+        bool a_on = (psg_get(PSG_MIXER) & PSG_MIXER_TONE_A) == 0 && (psg_get(PSG_AMPLITUDE_A) & PSG_AMPLITUDE_LEVEL) > 0;
         if (!a_on) continue;
         last_note_burst = burst;
         if (steps.empty() || steps.back().pa != period(0) || steps.back().pb != period(1)) {
@@ -104,9 +106,9 @@ TEST(RomSound, EachHeldButtonHasItsSound) {
         ASSERT_TRUE(silent(next_burst())) << c.what << ": silent before the button";
         rom_hold_button(c.button, true);
         rom_run_frames(2);
-        uint8_t mixer = psg_get(7);
+        uint8_t mixer = psg_get(PSG_MIXER);
         uint8_t tone_bit = uint8_t(1 << c.channel), noise_bit = uint8_t(8 << c.channel);
-        EXPECT_GT(psg_get(8 + c.channel) & 15, 0) << c.what << ": amplitude";
+        EXPECT_GT(psg_get(psg_amplitude(c.channel)) & PSG_AMPLITUDE_LEVEL, 0) << c.what << ": amplitude";
         EXPECT_EQ(mixer & 0x3F, 0x3F & ~(c.noise ? noise_bit : tone_bit)) << c.what << ": mixer";
         Samples b = next_burst();
         if (c.noise) {
