@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/sound/tone_pitch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -141,21 +143,6 @@ long long dump_cycles(const std::string &dump) {
     return -1;
 }
 
-// A tone's frequency from its rising crossings of the midpoint, interpolated.
-double tone_hz(const std::string &s, size_t from, size_t to) {
-    double first = -1, last = -1;
-    int rises = 0;
-    for (size_t i = from + 1; i < to; i++) {
-        const double a = uint8_t(s[i - 1]) - 128.0, b = uint8_t(s[i]) - 128.0;
-        if (a < 0 && b >= 0) {
-            const double at = double(i - 1) + (-a) / (b - a);
-            if (first < 0) first = at;
-            last = at, rises++;
-        }
-    }
-    return rises < 2 ? 0 : (rises - 1) / ((last - first) / 22050.0);
-}
-
 // The WAV holds the run's sound as the window would play it: 22,050 samples for
 // every 1,500,000 emulated cycles, with the WAV header describing them.
 TEST_F(Headless, WavHoldsTheRunsTime) {
@@ -196,7 +183,8 @@ TEST_F(Headless, WavSoundsTheHeldTone) {
     const size_t frame = 735;
     ASSERT_GE(data.size(), 149 * frame);
     EXPECT_EQ(data.substr(0, 29 * frame), std::string(29 * frame, char(128))) << "silent before the hold";
-    EXPECT_NEAR(tone_hz(data, 35 * frame, 85 * frame) / 187.5, 1.0, 0.005) << "the tone while held";
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.data());
+    EXPECT_NEAR(tone_hz(bytes + 35 * frame, 50 * frame) / 187.5, 1.0, 0.005) << "the tone while held";
     EXPECT_EQ(uint8_t(data.back()), 128) << "settled back to the midpoint after the release";
 }
 

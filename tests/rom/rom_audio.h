@@ -9,6 +9,7 @@
 #include "sound/audio_ring.h"
 #include "sound/audio_stream.h"
 #include "sound/psg_chip.h"
+#include "tests/sound/tone_pitch.h"
 
 using Samples = std::vector<uint8_t>;
 
@@ -28,20 +29,7 @@ inline Samples next_burst() {
     return take_all();
 }
 
-// A tone's frequency from its rising crossings of the midpoint, interpolated.
-inline double pitch(const Samples &s) {
-    double first = -1, last = -1;
-    int rises = 0;
-    for (size_t i = 1; i < s.size(); i++) {
-        const double a = s[i - 1] - 128.0, b = s[i] - 128.0;
-        if (a < 0 && b >= 0) {
-            const double at = double(i - 1) + (-a) / (b - a);
-            if (first < 0) first = at;
-            last = at, rises++;
-        }
-    }
-    return rises < 2 ? 0 : (rises - 1) / ((last - first) / AUDIO_RATE);
-}
+inline double pitch(const Samples &s) { return tone_hz(s.data(), s.size()); }
 
 // One channel alone for half a second, played from a copy of the chip as it stands;
 // the chip and the stream are put back afterwards, so the machine goes on unchanged.

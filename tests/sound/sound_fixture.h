@@ -9,6 +9,7 @@
 #include "sound/audio_ring.h"
 #include "sound/audio_stream.h"
 #include "sound/psg_chip.h"
+#include "tests/sound/tone_pitch.h"
 
 using Regs = std::vector<std::pair<int, uint8_t>>;
 
@@ -51,20 +52,4 @@ struct SoundFixture {
     }
 };
 
-// A tone's frequency from its rising crossings of the midpoint, with the crossing
-// times interpolated between samples; 0 when there are fewer than two.
-inline double measured_hz(const std::vector<uint8_t> &s) {
-    double first = -1, last = -1;
-    int rises = 0;
-    for (size_t i = 1; i < s.size(); i++) {
-        const double a = s[i - 1] - 128.0, b = s[i] - 128.0;
-        if (a < 0 && b >= 0) {
-            const double at = double(i - 1) + (-a) / (b - a);
-            if (first < 0) first = at;
-            last = at;
-            rises++;
-        }
-    }
-    if (rises < 2) return 0;
-    return (rises - 1) / ((last - first) / AUDIO_RATE);
-}
+inline double measured_hz(const std::vector<uint8_t> &s) { return tone_hz(s.data(), s.size()); }
