@@ -19,6 +19,7 @@ constexpr int AUDIO_CLOCK = 1500000;       // the chip's clock, the processor's 
 // 22,050 samples are exactly 1,500,000 cycles.
 constexpr uint32_t AUDIO_UNITS_PER_CYCLE = 147;
 constexpr uint32_t AUDIO_UNITS_PER_SAMPLE = 10000;
+static_assert(int64_t(AUDIO_CLOCK) * AUDIO_UNITS_PER_CYCLE == int64_t(AUDIO_RATE) * AUDIO_UNITS_PER_SAMPLE);
 
 constexpr uint8_t AUDIO_SILENCE = 128;
 
