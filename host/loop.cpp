@@ -19,6 +19,7 @@ constexpr uint32_t PAUSED_POLL_MS = 10;
 void host_main_loop() {
     Pacing pacing;
     host_pacing_start(pacing, SDL_GetTicks());
+    int64_t burst_end = machine_time;
     for (;;) {
         input_poll_events();
         if (paused) {
@@ -29,7 +30,7 @@ void host_main_loop() {
         }
         const uint32_t now = SDL_GetTicks();
         if (host_burst_due(pacing, now)) {
-            machine_run(BURST_CYCLES);
+            machine_run(host_burst_cycles(burst_end, machine_time));
             continue;
         }
         SDL_Delay(std::min(host_pacing_wait(pacing, now), EVENT_POLL_MS));

@@ -19,3 +19,9 @@ void host_pacing_start(Pacing &p, uint32_t now);
 bool host_burst_due(Pacing &p, uint32_t now);
 // Milliseconds from now until the next burst is due; 0 when it is due.
 uint32_t host_pacing_wait(const Pacing &p, uint32_t now);
+
+// The cycles to ask of the next burst, given the emulated cycle the machine stands at.
+// A burst ends after the instruction that reaches its budget, a few cycles late; the
+// next one is that much shorter, so that the bursts keep exactly to 30,000 cycles each
+// and the console's clock to the host's. `burst_end` is where the last burst was to end.
+int32_t host_burst_cycles(int64_t &burst_end, int64_t machine_now);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pacing.h"
+#include "machine/scheduler.h"
 
 namespace {
 
@@ -104,4 +105,21 @@ TEST(Pacing, WaitUntilTheNextBurst) {
     host_pacing_start(p, 0xFFFFFFFEu);
     EXPECT_TRUE(host_burst_due(p, 0xFFFFFFFEu));
     EXPECT_EQ(host_pacing_wait(p, 0xFFFFFFFFu), 19u) << "across the wrap of the tick count";
+}
+
+// Each burst is shortened by what the one before ran past its end, so n bursts are
+// exactly n x 30,000 cycles; a machine whose time jumped starts afresh.
+TEST(Pacing, BurstsKeepToTheirCycles) {
+    int64_t end = 1000, now = 1000;
+    const int32_t overshoots[] = {0, 3, 7, 1, 12, 0, 5};
+    for (int32_t over : overshoots) {
+        const int32_t budget = host_burst_cycles(end, now);
+        EXPECT_EQ(now + budget, end);
+        EXPECT_GE(budget, BURST_CYCLES - 12);
+        now += budget + over;
+    }
+    EXPECT_EQ(end, 1000 + int64_t(std::size(overshoots)) * BURST_CYCLES);
+    now = end + 5 * BURST_CYCLES;  // the state of another moment loaded
+    EXPECT_EQ(host_burst_cycles(end, now), BURST_CYCLES);
+    EXPECT_EQ(end, now + BURST_CYCLES);
 }
