@@ -1,7 +1,7 @@
 // The sound stream on its own: registers written at chosen cycles, samples taken out
 // of the ring as the audio thread would.
 #pragma once
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
