@@ -13,6 +13,7 @@ uint8_t system_rom[SYSTEM_ROM_SIZE];
 uint8_t cartridge_rom[CARTRIDGE_ROM_SIZE];
 uint8_t ram[RAM_SIZE];
 int32_t frame_countdown = FRAME_CYCLES;
+int64_t machine_time;
 void (*machine_render_hook)();
 
 constexpr int BLOCK_IO = 6;      // 0xC000-0xDFFF
@@ -30,7 +31,7 @@ constexpr uint16_t CARTRIDGE_END = 0x7FFF;
 // but its counters and position. The beam's end holds while the VIA's levels do,
 // that is up to the VIA's end, so either chip may be brought to any time up to
 // the earlier of the two ends in one go.
-static int64_t machine_time;
+static int64_t machine_clock;
 static int64_t via_at, beam_at;
 static int64_t via_end, beam_end;
 constexpr int64_t END_NOT_KNOWN = -1;
@@ -77,7 +78,7 @@ static void machine_settle(int64_t t) {
 
 // The time of an access: the processor's current run has finished the steps before
 // the accessing instruction.
-static inline int64_t machine_now() { return machine_time + cpu_run_cycles; }
+static inline int64_t machine_now() { return machine_clock + cpu_run_cycles; }
 
 // What an access changes, and so which chips it needs brought to its time first and
 // whose quiet stretch it ends: the VIA's (its timers, shift register and pulses), the
@@ -106,7 +107,7 @@ static int machine_run_irq;        // the IRQ line the current run was started w
 // The processor may run on while the chips stay quiet: up to the step that starts
 // after the quiet stretch, or that ends the budget or crosses the frame boundary.
 static inline void machine_bound_run() {
-    const int64_t quiet_left = machine_quiet_end() - machine_time + 1;
+    const int64_t quiet_left = machine_quiet_end() - machine_clock + 1;
     cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
 }
 
@@ -128,9 +129,11 @@ static uint8_t machine_port_a_pins() {
     return bus == PSG_BUS_READ ? psg_bus_read() : via.ora;
 }
 
-// Every port write repeats the sound chip's bus cycle, then feeds the multiplexer.
+// Every port write repeats the sound chip's bus cycle, at the writing instruction's
+// first cycle, then feeds the multiplexer.
 static void machine_ports_written() {
-    psg_bus(static_cast<uint8_t>((via.orb & ORB_PSG_BUS) >> ORB_PSG_BUS_SHIFT), via.ora);
+    psg_bus(static_cast<uint8_t>((via.orb & ORB_PSG_BUS) >> ORB_PSG_BUS_SHIFT), via.ora,
+            machine_time + cpu_run_cycles);
     beam_mux_update(via.orb);
 }
 
@@ -287,7 +290,7 @@ void machine_reset() {
 void machine_run(int32_t cycles) {
     int32_t budget = cycles;
     // Anything may have changed the machine between calls; its time starts afresh.
-    machine_time = via_at = beam_at = 0;
+    machine_clock = via_at = beam_at = 0;
     machine_forget_ends();
     while (budget > 0) {
         // Until the run ends nothing that the board does after a step can happen.
@@ -295,18 +298,20 @@ void machine_run(int32_t cycles) {
         machine_run_irq = via.ifr & IFR_IRQ;
         machine_bound_run();
         const int32_t n = cpu_run(machine_run_irq, 0);
+        machine_clock += n;
         machine_time += n;
-        if (machine_time > machine_quiet_end()) machine_settle(machine_time);
+        if (machine_clock > machine_quiet_end()) machine_settle(machine_clock);
         budget -= n;
         frame_countdown -= n;
         // The boundary falls after the instruction that crossed it.
         if (frame_countdown < 0) {
-            machine_settle(machine_time);
+            machine_settle(machine_clock);
             frame_countdown += FRAME_CYCLES;
             if (machine_render_hook) machine_render_hook();
             vector_frame_end();
             machine_forget_ends();
         }
     }
-    machine_settle(machine_time);
+    machine_settle(machine_clock);
+    psg_sound_to(machine_time);
 }

@@ -65,6 +65,10 @@ extern uint8_t cartridge_rom[CARTRIDGE_ROM_SIZE];
 extern uint8_t ram[RAM_SIZE];
 
 extern int32_t frame_countdown;  // cycles left until the next frame boundary
+// Emulated cycles since the program started that the processor's finished runs
+// cover (a reset does not restart it); between calls of machine_run the chips have
+// been brought there too. The time of the sound chip's writes.
+extern int64_t machine_time;
 
 // The renderer called at every frame boundary, before the list's frame ends. The
 // window installs video_render_frame; tests and tools install their own. May be null.
@@ -78,7 +82,8 @@ uint8_t machine_via_read(int reg);
 void machine_via_write(int reg, uint8_t value);
 // Power-on state of every part of the machine, the bus hooks installed, then cpu_reset.
 void machine_reset();
-// Runs whole instructions until at least `cycles` cycles have passed.
+// Runs whole instructions until at least `cycles` cycles have passed; the sound
+// chip's output is made up to the end.
 void machine_run(int32_t cycles);
 
 // The beam's control lines as the VIA drives them: CA2 is ZERO, PB7 RAMP, CB2 BLANK.
