@@ -1,0 +1,271 @@
+// A whole image as assembler source. Code is read straight through; bytes that are
+// no instruction, the user's data regions and a cartridge's header become FCB, FCC
+// and FDB lines, long runs of one value a FILL. Every address an operand names in
+// the range gets a label, on its own line where one starts there, else by EQU.
+#include <cstdio>
+#include <set>
+
+#include "tools/dis/dis.h"
+
+namespace {
+
+// A run of this many equal bytes outside code is written as one FILL.
+constexpr int FILL_MIN = 16;
+constexpr int DATA_PER_LINE = 8;
+// Where the header's structure is fixed: its first line, title lines and their texts.
+constexpr int HEADER_LINE_MAX = 32;
+constexpr int HEADER_TITLES_MAX = 8;
+constexpr int HEADER_TEXT_MAX = 64;
+constexpr uint8_t HEADER_STRING_END = 0x80;
+
+struct Item {
+    uint32_t address;
+    int length;
+    bool code;     // an instruction the assembler writes back (else raw bytes)
+    DisInsn insn;  // for code, decoded without names
+};
+
+std::string hex(unsigned v, int digits) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "$%0*X", digits, v);
+    return buf;
+}
+
+// Characters an FCC between slashes carries as they are.
+bool fcc_safe(uint8_t c) {
+    return c >= 0x20 && c < 0x7F && c != '/' && c != ';' && c != '"' && c != '\'';
+}
+
+struct Writer {
+    const DisJob &job;
+    DisNames names;             // the job's, with a label for every address operands name
+    std::set<uint32_t> labels;  // addresses in the range that get a label
+    std::set<uint32_t> starts;  // addresses where a line starts
+    std::string out;
+
+    uint8_t at(uint32_t address) const { return job.image[address - job.base]; }
+
+    void line(uint32_t address, const std::string &text, const std::string &comment) {
+        std::string l;
+        if (labels.count(address) && starts.count(address)) {
+            const std::string &name = *dis_name(names, uint16_t(address));
+            if (name.size() < 8) {
+                l = name;
+            } else {
+                out += name + "\n";
+            }
+        }
+        while (l.size() < 8) l += ' ';
+        l += text;
+        if (!comment.empty()) {
+            while (l.size() < 40) l += ' ';
+            l += "; " + comment;
+        }
+        out += l + "\n";
+    }
+
+    std::string where(uint32_t address, int length) const {
+        std::string s = hex(address, 4) + " ";
+        for (int i = 0; i < length && i < DIS_MAX_LENGTH; i++) {
+            char b[4];
+            std::snprintf(b, sizeof b, " %02x", at(address + i));
+            s += b;
+        }
+        return s;
+    }
+
+    void bytes_line(uint32_t address, int n) {
+        std::string text = "FCB   ", ascii;
+        for (int i = 0; i < n; i++) {
+            uint8_t c = at(address + i);
+            text += (i ? "," : "") + hex(c, 2);
+            ascii += c >= 0x20 && c < 0x7F ? char(c) : '.';
+        }
+        line(address, text, hex(address, 4) + "  " + ascii);
+    }
+
+    // Raw bytes from address up to end (exclusive), broken at labels.
+    void raw(uint32_t address, uint32_t end) {
+        while (address < end) {
+            uint32_t stop = end;
+            auto next = labels.upper_bound(address);
+            if (next != labels.end() && *next < stop) stop = *next;
+            int run = 1;
+            while (address + run < stop && at(address + run) == at(address)) run++;
+            if (run >= FILL_MIN) {
+                line(address, "FILL  " + hex(at(address), 2) + "," + std::to_string(run), hex(address, 4));
+                address += run;
+                continue;
+            }
+            int n = 0;
+            // Stop the line before a long run, so that the run becomes a FILL.
+            while (n < DATA_PER_LINE && address + n < stop) {
+                int same = 1;
+                while (address + n + same < stop && at(address + n + same) == at(address + n)) same++;
+                if (same >= FILL_MIN && n > 0) break;
+                n++;
+            }
+            bytes_line(address, n);
+            address += n;
+        }
+    }
+
+    void text_line(uint32_t address, int n, const std::string &what) {
+        bool plain = n > 0;
+        for (int i = 0; i < n; i++) plain = plain && fcc_safe(at(address + i));
+        if (!plain) {
+            bytes_line(address, n);
+            return;
+        }
+        std::string t;
+        for (int i = 0; i < n; i++) t += char(at(address + i));
+        line(address, "FCC   /" + t + "/", hex(address, 4) + "  " + what);
+    }
+
+    // The header as its structure reads: first line, music pointer, title lines, end.
+    void header(uint32_t length) {
+        uint32_t p = job.base;
+        uint32_t end = p + length;
+        int n = 0;
+        while (at(p + n) != HEADER_STRING_END) n++;
+        text_line(p, n, "first line");
+        line(p + n, "FCB   $80", "");
+        p += n + 1;
+        uint16_t music = uint16_t(at(p) << 8 | at(p + 1));
+        const std::string *name = dis_name(names, music);
+        line(p, "FDB   " + (name ? *name : hex(music, 4)), hex(p, 4) + "  music");
+        p += 2;
+        while (p + 1 < end) {
+            line(p, "FCB   " + hex(at(p), 2) + "," + hex(at(p + 1), 2) + "," + hex(at(p + 2), 2) + "," +
+                        hex(at(p + 3), 2),
+                 hex(p, 4) + "  title line: height, width, y, x");
+            p += 4;
+            n = 0;
+            while (at(p + n) != HEADER_STRING_END) n++;
+            text_line(p, n, "");
+            line(p + n, "FCB   $80", "");
+            p += n + 1;
+        }
+        line(p, "FCB   $00", hex(p, 4) + "  end of the header");
+    }
+};
+
+}  // namespace
+
+int dis_header_length(const std::vector<uint8_t> &image) {
+    size_t p = 0, size = image.size();
+    auto string_end = [&](size_t from, int most) -> long {
+        for (size_t i = from; i < size && i <= from + size_t(most); i++)
+            if (image[i] == HEADER_STRING_END) return long(i);
+        return -1;
+    };
+    if (size == 0 || image[0] == 0) return 0;
+    long e = string_end(0, HEADER_LINE_MAX);
+    if (e < 0) return 0;
+    p = size_t(e) + 1 + 2;
+    for (int titles = 0;; titles++) {
+        if (p >= size) return 0;
+        if (image[p] == 0) return titles > 0 ? int(p + 1) : 0;
+        if (titles == HEADER_TITLES_MAX) return 0;
+        e = string_end(p + 4, HEADER_TEXT_MAX);
+        if (e < 0) return 0;
+        p = size_t(e) + 1;
+    }
+}
+
+std::string dis_listing(const DisJob &job) {
+    Writer w{job, job.names, {}, {}, {}};
+    const uint32_t from = job.range.from, to = job.range.to;
+    std::vector<bool> data(to - from + 1, false);
+    for (const DisRange &r : job.data)
+        for (uint32_t a = r.from; a <= r.to; a++)
+            if (a >= from && a <= to) data[a - from] = true;
+    uint32_t header_length = 0;
+    if (job.find_header && from == job.base && job.base == 0) {
+        header_length = uint32_t(dis_header_length(job.image));
+        if (header_length > to - from + 1) header_length = 0;
+        for (uint32_t a = 0; a < header_length; a++) data[a] = true;
+    }
+
+    // Straight through: an instruction where one assembles back, raw bytes elsewhere.
+    std::vector<Item> items;
+    for (uint32_t a = from; a <= to;) {
+        int avail = 0;
+        while (avail < DIS_MAX_LENGTH && a + avail <= to && !data[a + avail - from]) avail++;
+        if (avail > 0) {
+            DisInsn insn = dis_decode(uint16_t(a), &job.image[a - job.base], avail, nullptr);
+            if (insn.source) {
+                items.push_back({a, insn.length, true, insn});
+                a += insn.length;
+                continue;
+            }
+        }
+        if (!items.empty() && !items.back().code && items.back().address + items.back().length == a)
+            items.back().length++;
+        else
+            items.push_back({a, 1, false, DisInsn{}});
+        a++;
+    }
+
+    // Names: every operand's address that has one or lies in the range, and every
+    // known name in the range.
+    std::set<uint32_t> used;
+    std::vector<uint32_t> targets;
+    for (const Item &it : items)
+        if (it.code && it.insn.target >= 0) targets.push_back(uint32_t(it.insn.target));
+    if (header_length > 0) {
+        uint32_t music = 0;
+        while (job.image[music] != HEADER_STRING_END) music++;
+        targets.push_back(uint32_t(job.image[music + 1] << 8 | job.image[music + 2]));
+    }
+    for (uint32_t t : targets) {
+        if (t >= from && t <= to && !dis_name(w.names, uint16_t(t))) {
+            char name[16];
+            std::snprintf(name, sizeof name, "L%04X", t);
+            w.names.by_address.emplace(uint16_t(t), name);
+        }
+        if (dis_name(w.names, uint16_t(t))) used.insert(t);
+    }
+    for (const auto &[address, name] : w.names.by_address)
+        if (address >= from && address <= to) w.labels.insert(address);
+
+    for (const Item &it : items) {
+        w.starts.insert(it.address);
+        if (!it.code) {
+            for (uint32_t a = it.address; a < it.address + it.length; a++)
+                if (w.labels.count(a) && (a >= header_length || a == 0)) w.starts.insert(a);
+        }
+    }
+
+    w.out = "; " + job.source_name + ", " + hex(from, 4) + "-" + hex(to, 4) + ", disassembled by quenrix-dis\n";
+    w.out += "; quenrix-asm FILE -o BIN --base " + hex(from, 4) + " --size " + std::to_string(to - from + 1) +
+             " gives back the same bytes\n\n";
+    // Names that no line starts with: outside the range, or inside an instruction.
+    bool any = false;
+    for (const auto &[address, name] : w.names.by_address) {
+        bool here = w.labels.count(address) && w.starts.count(address);
+        if (here || !(used.count(address) || w.labels.count(address))) continue;
+        std::string l = name;
+        while (l.size() < 16) l += ' ';
+        w.out += l + " EQU   " + hex(address, 4) + "\n";
+        any = true;
+    }
+    if (any) w.out += "\n";
+    w.line(0x10000, "ORG   " + hex(from, 4), "");
+
+    for (const Item &it : items) {
+        if (it.code) {
+            DisInsn insn = dis_decode(uint16_t(it.address), &job.image[it.address - job.base], it.length, &w.names);
+            w.line(it.address, insn.text, w.where(it.address, it.length) + "  " + insn.cycles);
+            continue;
+        }
+        uint32_t a = it.address, end = it.address + it.length;
+        if (a == 0 && header_length > 0) {
+            w.header(header_length);
+            a = header_length;
+        }
+        // User data and the bytes around it that are no instruction.
+        if (a < end) w.raw(a, end);
+    }
+    return w.out;
+}
