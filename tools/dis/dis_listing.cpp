@@ -31,10 +31,9 @@ std::string hex(unsigned v, int digits) {
     return buf;
 }
 
-// Characters an FCC between slashes carries as they are.
-bool fcc_safe(uint8_t c) {
-    return c >= 0x20 && c < 0x7F && c != '/' && c != ';' && c != '"' && c != '\'';
-}
+// Characters an FCC carries as they are: the comment and quote characters would
+// end or change the operand.
+bool fcc_safe(uint8_t c) { return c >= 0x20 && c < 0x7F && c != ';' && c != '"' && c != '\''; }
 
 struct Writer {
     const DisJob &job;
@@ -64,14 +63,16 @@ struct Writer {
         out += l + "\n";
     }
 
-    std::string where(uint32_t address, int length) const {
+    // Address, bytes and cycles of an instruction.
+    std::string where(uint32_t address, int length, const std::string &cycles) const {
         std::string s = hex(address, 4) + " ";
         for (int i = 0; i < length && i < DIS_MAX_LENGTH; i++) {
             char b[4];
             std::snprintf(b, sizeof b, " %02x", at(address + i));
             s += b;
         }
-        return s;
+        while (s.size() < 22) s += ' ';
+        return s + cycles;
     }
 
     void bytes_line(uint32_t address, int n) {
@@ -110,16 +111,20 @@ struct Writer {
         }
     }
 
+    // A text between delimiters when one of them is not in it, else bytes.
     void text_line(uint32_t address, int n, const std::string &what) {
+        std::string t;
         bool plain = n > 0;
-        for (int i = 0; i < n; i++) plain = plain && fcc_safe(at(address + i));
-        if (!plain) {
-            bytes_line(address, n);
+        for (int i = 0; i < n; i++) {
+            plain = plain && fcc_safe(at(address + i));
+            t += char(at(address + i));
+        }
+        for (char delimiter : std::string("/|#!%")) {
+            if (!plain || t.find(delimiter) != std::string::npos) continue;
+            line(address, "FCC   " + std::string(1, delimiter) + t + delimiter, hex(address, 4) + "  " + what);
             return;
         }
-        std::string t;
-        for (int i = 0; i < n; i++) t += char(at(address + i));
-        line(address, "FCC   /" + t + "/", hex(address, 4) + "  " + what);
+        raw(address, address + n);
     }
 
     // The header as its structure reads: first line, music pointer, title lines, end.
@@ -142,7 +147,7 @@ struct Writer {
             p += 4;
             n = 0;
             while (at(p + n) != HEADER_STRING_END) n++;
-            text_line(p, n, "");
+            text_line(p, n, "title");
             line(p + n, "FCB   $80", "");
             p += n + 1;
         }
@@ -190,8 +195,11 @@ std::string dis_listing(const DisJob &job) {
     // Straight through: an instruction where one assembles back, raw bytes elsewhere.
     std::vector<Item> items;
     for (uint32_t a = from; a <= to;) {
+        int run = 1;
+        while (a + run <= to && job.image[a + run - job.base] == job.image[a - job.base]) run++;
+        if (run < FILL_MIN) run = 1;
         int avail = 0;
-        while (avail < DIS_MAX_LENGTH && a + avail <= to && !data[a + avail - from]) avail++;
+        while (run == 1 && avail < DIS_MAX_LENGTH && a + avail <= to && !data[a + avail - from]) avail++;
         if (avail > 0) {
             DisInsn insn = dis_decode(uint16_t(a), &job.image[a - job.base], avail, nullptr);
             if (insn.source) {
@@ -201,10 +209,10 @@ std::string dis_listing(const DisJob &job) {
             }
         }
         if (!items.empty() && !items.back().code && items.back().address + items.back().length == a)
-            items.back().length++;
+            items.back().length += run;
         else
-            items.push_back({a, 1, false, DisInsn{}});
-        a++;
+            items.push_back({a, run, false, DisInsn{}});
+        a += run;
     }
 
     // Names: every operand's address that has one or lies in the range, and every
@@ -256,7 +264,7 @@ std::string dis_listing(const DisJob &job) {
     for (const Item &it : items) {
         if (it.code) {
             DisInsn insn = dis_decode(uint16_t(it.address), &job.image[it.address - job.base], it.length, &w.names);
-            w.line(it.address, insn.text, w.where(it.address, it.length) + "  " + insn.cycles);
+            w.line(it.address, insn.text, w.where(it.address, it.length, insn.cycles));
             continue;
         }
         uint32_t a = it.address, end = it.address + it.length;
