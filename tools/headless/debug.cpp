@@ -39,6 +39,9 @@ uint16_t watch_pc;
 int64_t watch_cycle;
 void (*watch_next_write)(uint16_t, uint8_t);
 
+// How many bytes that are no instruction a trace line follows into one step.
+constexpr int DEBUG_CHAIN_MAX = 16;
+
 // Interrupt entry: 7 cycles, plus the 12 bytes stacked unless CWAI stacked them.
 constexpr int ENTRY_CYCLES = 7;
 constexpr int ENTRY_STACKED_CYCLES = 19;
@@ -93,10 +96,15 @@ void step_lines(FILE *f, const DebugStep &s, uint16_t interrupted, int entry_cyc
         trace_line(f, cycle, what);
         cycle += entry_cycles;
     }
-    for (const std::string &line : insns) trace_line(f, cycle, line + "  " + debug_regs_text());
+    for (const std::string &line : insns) trace_line(f, cycle, debug_pad(line, DEBUG_INSN_WIDTH) + debug_regs_text());
 }
 
 }  // namespace
+
+std::string debug_pad(std::string text, size_t width) {
+    while (text.size() < width) text += ' ';
+    return text;
+}
 
 bool debug_peek(uint16_t address, uint8_t &value) {
     // 0xD000-0xD7FF selects the VIA alone; a read there may change its state.
@@ -117,7 +125,7 @@ std::string debug_insn_line(uint16_t address, DisInsn *decoded) {
         std::snprintf(b, sizeof b, "%s%02x", i ? " " : "", bytes[i]);
         hex += b;
     }
-    std::snprintf(line, sizeof line, "%04x  %-14s  %-30s", address, hex.c_str(),
+    std::snprintf(line, sizeof line, "%04x  %-14s  %s", address, hex.c_str(),
                   insn.exists ? insn.insn.c_str() : insn.text.c_str());
     if (decoded) *decoded = insn;
     return line;
@@ -163,7 +171,7 @@ DebugStep debug_step(FILE *echo) {
     const bool traced = tracing(s.cycle, s.frame);
     if (!s.waiting && (traced || echo)) {
         uint16_t pc = s.pc;
-        for (int i = 0; i < 16; i++) {
+        for (int i = 0; i < DEBUG_CHAIN_MAX; i++) {
             DisInsn insn;
             insns.push_back(debug_insn_line(pc, &insn));
             if (insn.exists) break;

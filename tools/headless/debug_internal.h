@@ -40,6 +40,9 @@ bool debug_parse_watch(const std::string &text, DebugWatch &w);
 bool debug_peek(uint16_t address, uint8_t &value);
 // "f192  bd f1 92        JSR   >Wait_Recal" for the instruction at address.
 std::string debug_insn_line(uint16_t address, DisInsn *decoded);
+// text with spaces up to width; the instruction column of the trace is this wide.
+std::string debug_pad(std::string text, size_t width);
+constexpr size_t DEBUG_INSN_WIDTH = 54;
 // "a=00 b=00 x=0000 y=0000 u=0000 s=cbea dp=d0 cc=50"
 std::string debug_regs_text();
 

@@ -195,7 +195,7 @@ bool cmd_dis(const Args &a) {
         if (const std::string *name = dis_name(debug_names, address)) std::printf("%s:\n", name->c_str());
         DisInsn insn;
         std::string line = debug_insn_line(address, &insn);
-        std::printf("  %s  %s\n", line.c_str(), insn.cycles.c_str());
+        std::printf("  %s%s\n", debug_pad(line, DEBUG_INSN_WIDTH).c_str(), insn.cycles.c_str());
         address = uint16_t(address + insn.length);
     }
     return true;
