@@ -138,9 +138,15 @@ std::string debug_regs_text() {
     return text;
 }
 
+// The IRQ line as the next step samples it, and whether it enters the interrupt.
+static bool irq_line() { return (via.ifr & IFR_IRQ) != 0; }
+static bool entry_due() { return irq_line() && !(cpu.cc & CC_I); }
+
+// The next step only waits: SYNC ends on any IRQ, CWAI only on one it may enter.
+static bool wait_only() { return cpu_wait != WAIT_NONE && !entry_due() && !(cpu_wait == WAIT_SYNC && irq_line()); }
+
 uint16_t debug_next_pc() {
-    bool irq = (via.ifr & IFR_IRQ) != 0;
-    if (irq && !(cpu.cc & CC_I)) {
+    if (entry_due()) {
         uint8_t high = 0, low = 0;
         debug_peek(VEC_IRQ, high);
         debug_peek(VEC_IRQ + 1, low);
@@ -158,9 +164,8 @@ DebugStep debug_step(FILE *echo) {
     DebugStep s{};
     s.cycle = debug_host.cycles();
     s.frame = debug_host.frames();
-    const bool irq = (via.ifr & IFR_IRQ) != 0;
-    s.entry = irq && !(cpu.cc & CC_I);
-    s.waiting = cpu_wait != WAIT_NONE && !s.entry && !(cpu_wait == WAIT_SYNC && irq);
+    s.entry = entry_due();
+    s.waiting = wait_only();
     s.pc = debug_next_pc();
     const int entry_cycles = cpu_wait == WAIT_CWAI ? ENTRY_CYCLES : ENTRY_STACKED_CYCLES;
     const uint16_t interrupted = cpu.pc;
@@ -207,7 +212,7 @@ DebugStep debug_step(FILE *echo) {
 
 bool debug_at_break() {
     uint16_t pc = debug_next_pc();
-    if (cpu_wait != WAIT_NONE && pc == cpu.pc) return false;
+    if (wait_only()) return false;
     for (int i = 0; i < debug_break_count; i++)
         if (debug_breaks[i] == pc) return true;
     return false;
