@@ -228,7 +228,7 @@ TEST_F(Debug, BadDebuggingOptions) {
         std::string args, first_line;
     };
     const Case cases[] = {
-        {"--trace", "quenrix-headless: missing value for: --trace"},
+        {"--profile", "quenrix-headless: missing value for: --profile"},
         {"--trace-from x", "quenrix-headless: not a frame (N) or cycle (Nc) count: x"},
         {"--trace-to 5k", "quenrix-headless: not a frame (N) or cycle (Nc) count: 5k"},
         {"--break nowhere", "quenrix-headless: --break: not an address or a known name: nowhere"},
@@ -236,10 +236,31 @@ TEST_F(Debug, BadDebuggingOptions) {
         {"-s /nonexistent/x.sym --break 0", "quenrix-headless: can't read /nonexistent/x.sym"},
     };
     for (const Case &c : cases) {
-        RunResult r = run(c.args);
+        const fs::path trace = file("trace");
+        RunResult r = run("--trace-from 0 --trace " + trace.string() + " " + c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_EQ(lines_of(r.err).at(0), c.first_line) << c.args;
+        EXPECT_NE(r.err.find("Usage: quenrix-headless"), std::string::npos) << c.args << ": no usage";
+        EXPECT_FALSE(fs::exists(trace)) << c.args << ": wrote the trace";
     }
+}
+
+// A published cartridge, when the shared ones are there: its calls into the system
+// ROM show by name in the profile, and a breakpoint on one of them stops the run.
+TEST_F(Debug, SharedCartridgeByTheRomsNames) {
+    const fs::path cart = fs::path(CARTS_DIR) / "vecpong.bin";
+    if (!fs::exists(cart)) GTEST_SKIP() << "no " << cart;
+    RunResult r = run(cart.string() + " --frames 100 --profile " + file("profile").string() + " -s " + ROM_SYMBOLS);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string profile = slurp(file("profile"));
+    for (const char *name : {"Wait_Recal", "Print_Str", "Cold_Start"})
+        EXPECT_NE(profile.find(std::string("  ") + name + " "), std::string::npos) << name << "\n" << profile;
+    EXPECT_EQ(profile.find(".loop "), std::string::npos) << "local labels are parts of their routine";
+    // The title screen reads the buttons too, but only the cartridge waits with Wait_Recal.
+    r = run(cart.string() + " --frames 100 --break Wait_Recal");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("break at f192 Wait_Recal, cycle ", 0), 0u) << r.out;
+    EXPECT_EQ(profile.find("page_e"), std::string::npos) << "the ROM's own symbols name its code";
 }
 
 }  // namespace

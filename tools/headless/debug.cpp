@@ -62,8 +62,11 @@ void watch_write(uint16_t address, uint8_t value) {
     watch_next_write(address, value);
 }
 
+// Until the machine's hooks are in place (debug_attach), a watch only waits.
+bool watch_attached;
+
 void install_watch() {
-    if (watch_next_write) return;
+    if (!watch_attached || watch_next_write || debug_watch_count == 0) return;
     watch_next_write = bus_write;
     bus_write = watch_write;
 }
@@ -330,6 +333,11 @@ bool debug_start(const DebugOptions &opts, const DebugHost &host) {
         profile_start();
     }
     return true;
+}
+
+void debug_attach() {
+    watch_attached = true;
+    install_watch();
 }
 
 bool debug_run_burst() {

@@ -51,9 +51,11 @@ struct DebugHost {
     bool (*press)(const char *key, bool down);  // false when key names no input
 };
 
-// Reads the symbol files, resolves addresses, opens the trace, installs the watch.
-// On an error prints one line and returns false.
+// Reads the symbol files, resolves addresses, opens the trace; on an error prints
+// one line and returns false.
 bool debug_start(const DebugOptions &opts, const DebugHost &host);
+// Once machine_reset has installed the bus hooks: puts the watch in front of bus_write.
+void debug_attach();
 // Runs one burst a step at a time; false when a breakpoint stopped it first.
 bool debug_run_burst();
 // The address where the run stopped, for the report.

@@ -174,6 +174,9 @@ int main(int argc, char **argv) {
     if (opts.bios_path) host_load_bios(opts.bios_path);
     if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
 
+    const bool debugging = debug_wanted(opts.debug);
+    if (debugging && !debug_start(opts.debug, DebugHost{cycles_run, frames_so_far, burst_start, burst_end, press_named}))
+        host_quit(1);
     if (opts.wav_path) {
         wav = open_output(opts.wav_path);
         write_wav_header(wav, 0);
@@ -182,10 +185,7 @@ int main(int argc, char **argv) {
     machine_render_hook = capture_frame;
     machine_reset();
     run_options = &opts;
-
-    const bool debugging = debug_wanted(opts.debug);
-    if (debugging && !debug_start(opts.debug, DebugHost{cycles_run, frames_so_far, burst_start, burst_end, press_named}))
-        return 1;
+    if (debugging) debug_attach();
     bool stopped = false;
     auto start = std::chrono::steady_clock::now();
     if (opts.debug.interactive) {

@@ -1,5 +1,6 @@
 // The cycle profile: every step's cycles charged to the routine of the instruction
-// it ran, the routine being the nearest name at or below it; in all and per frame.
+// it ran, the routine being the nearest name at or below it that is not a local
+// label; in all and per frame.
 #include <algorithm>
 #include <cinttypes>
 #include <map>
@@ -25,13 +26,15 @@ int32_t routine_index(uint16_t pc) {
     if (slot >= 0) return slot;
     std::string name;
     uint16_t address = pc;
+    // Local labels (main.loop) are parts of the routine they follow.
     auto it = debug_names.by_address.upper_bound(pc);
-    if (it != debug_names.by_address.begin()) {
+    while (it != debug_names.by_address.begin()) {
         --it;
-        if ((it->first >> 13) == (pc >> 13) && pc - it->first <= DEBUG_NAME_REACH) {
-            name = it->second;
-            address = it->first;
-        }
+        if ((it->first >> 13) != (pc >> 13) || pc - it->first > DEBUG_NAME_REACH) break;
+        if (it->second.find('.') != std::string::npos) continue;
+        name = it->second;
+        address = it->first;
+        break;
     }
     if (name.empty()) {
         // Code with no name below it in its 8 KB block: counted by 256-byte page.
