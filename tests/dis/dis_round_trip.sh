@@ -34,5 +34,29 @@ for image in $images; do
     [ "$size" -le 32768 ] && check "$image" 0
     [ "$size" -eq 8192 ] && check "$image" 0xE000
 done
+# Bad command lines: status 1, the usage and one message, no output file.
+printf '\x12\x12' > "$work/two.bin"
+bad() {  # message args...
+    local message=$1
+    shift
+    rm -f "$work/out.asm"
+    if "$dis" "$@" -o "$work/out.asm" 2>"$work/err"; then
+        echo "FAIL quenrix-dis $*: status 0"
+        failed=$((failed + 1))
+    elif [ "$(tail -1 "$work/err")" != "quenrix-dis: $message" ] || ! grep -q '^usage: quenrix-dis' "$work/err" ||
+         [ -e "$work/out.asm" ]; then
+        echo "FAIL quenrix-dis $*: $(cat "$work/err")"
+        failed=$((failed + 1))
+    fi
+}
+bad "no image"
+bad "unknown option --bogus" --bogus "$work/two.bin"
+bad "can't read $work/none.bin" "$work/none.bin"
+bad "bad --base value" "$work/two.bin" --base 0x10000
+bad "bad --range, not FROM-TO" "$work/two.bin" --range 5-1
+bad "--range lies outside the image" "$work/two.bin" --range 0-2
+bad "$work/two.bin goes beyond \$FFFF at this --base" "$work/two.bin" --base 0xFFFF
+bad "more than one image" "$work/two.bin" "$work/two.bin"
+
 echo "$checked disassemblies checked, $failed failed"
 [ "$checked" -gt 0 ] && [ "$failed" -eq 0 ]

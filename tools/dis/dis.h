@@ -24,6 +24,9 @@ const std::string *dis_name(const DisNames &names, uint16_t address);
 // block and at most max_distance bytes below; empty when there is none.
 std::string dis_routine(const DisNames &names, uint16_t address, int max_distance);
 
+// "$00AB" or "$AB": digits hex digits after a dollar, as the source is written.
+std::string dis_hex(unsigned value, int digits);
+
 struct DisInsn {
     int length;          // bytes the processor takes (1 or 2 for a byte pair that is no instruction)
     bool exists;         // false: the processor reports the opcode and skips it

@@ -33,21 +33,15 @@ constexpr int STACK_ALL_BYTES = 12;
 // Immediate words that are most likely addresses.
 const char *const kPointerLoads[] = {"LDX", "LDY", "LDU", "LDS", "CMPX", "CMPY", "CMPU", "CMPS"};
 
-std::string hex(unsigned v, int digits) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "$%0*X", digits, v);
-    return buf;
-}
-
 std::string address_text(const DisNames *names, uint16_t address) {
     if (names)
         if (const std::string *n = dis_name(*names, address)) return *n;
-    return hex(address, 4);
+    return dis_hex(address, 4);
 }
 
 std::string fcb(const uint8_t *bytes, int n) {
     std::string s = "FCB   ";
-    for (int i = 0; i < n; i++) s += (i ? "," : "") + hex(bytes[i], 2);
+    for (int i = 0; i < n; i++) s += (i ? "," : "") + dis_hex(bytes[i], 2);
     return s;
 }
 
@@ -121,7 +115,7 @@ bool indexed_operand(Decoder &d, std::string &out, int &extra) {
     }
     case 0x9: {
         if (!d.need(2)) return false;
-        inner = ">" + hex(d.word(), 4) + "," + r;
+        inner = ">" + dis_hex(d.word(), 4) + "," + r;
         break;
     }
     case 0xB: inner = std::string("D,") + r; break;
@@ -191,20 +185,20 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
         case MODE_IMM:
             if (!d.need(op.imm_bytes)) return false;
             if (op.imm_bytes == 1) {
-                out = "#" + hex(d.byte(), 2);
+                out = "#" + dis_hex(d.byte(), 2);
             } else {
                 uint16_t v = d.word();
                 if (is_pointer_load(op.name)) {
                     d.insn.target = v;
                     out = "#" + address_text(d.names, v);
                 } else {
-                    out = "#" + hex(v, 4);
+                    out = "#" + dis_hex(v, 4);
                 }
             }
             return true;
         case MODE_DIR:
             if (!d.need(1)) return false;
-            out = "<" + hex(d.byte(), 2);
+            out = "<" + dis_hex(d.byte(), 2);
             return true;
         case MODE_IDX: {
             int extra = 0;
@@ -242,7 +236,7 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
     }
     case ASM_IMM8:
         if (!d.need(1)) return false;
-        out = "#" + hex(d.byte(), 2);
+        out = "#" + dis_hex(d.byte(), 2);
         if (op.name == std::string("CWAI")) cycles += STACK_ALL_BYTES;
         return true;
     case ASM_STACK_S:

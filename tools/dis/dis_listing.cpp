@@ -25,12 +25,6 @@ struct Item {
     DisInsn insn;  // for code, decoded without names
 };
 
-std::string hex(unsigned v, int digits) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "$%0*X", digits, v);
-    return buf;
-}
-
 // Characters an FCC carries as they are: the comment and quote characters would
 // end or change the operand.
 bool fcc_safe(uint8_t c) { return c >= 0x20 && c < 0x7F && c != ';' && c != '"' && c != '\''; }
@@ -65,7 +59,7 @@ struct Writer {
 
     // Address, bytes and cycles of an instruction.
     std::string where(uint32_t address, int length, const std::string &cycles) const {
-        std::string s = hex(address, 4) + " ";
+        std::string s = dis_hex(address, 4) + " ";
         for (int i = 0; i < length && i < DIS_MAX_LENGTH; i++) {
             char b[4];
             std::snprintf(b, sizeof b, " %02x", at(address + i));
@@ -79,10 +73,10 @@ struct Writer {
         std::string text = "FCB   ", ascii;
         for (int i = 0; i < n; i++) {
             uint8_t c = at(address + i);
-            text += (i ? "," : "") + hex(c, 2);
+            text += (i ? "," : "") + dis_hex(c, 2);
             ascii += c >= 0x20 && c < 0x7F ? char(c) : '.';
         }
-        line(address, text, hex(address, 4) + "  " + ascii);
+        line(address, text, dis_hex(address, 4) + "  " + ascii);
     }
 
     // Raw bytes from address up to end (exclusive), broken at labels.
@@ -94,7 +88,7 @@ struct Writer {
             int run = 1;
             while (address + run < stop && at(address + run) == at(address)) run++;
             if (run >= FILL_MIN) {
-                line(address, "FILL  " + hex(at(address), 2) + "," + std::to_string(run), hex(address, 4));
+                line(address, "FILL  " + dis_hex(at(address), 2) + "," + std::to_string(run), dis_hex(address, 4));
                 address += run;
                 continue;
             }
@@ -121,7 +115,7 @@ struct Writer {
         }
         for (char delimiter : std::string("/|#!%")) {
             if (!plain || t.find(delimiter) != std::string::npos) continue;
-            line(address, "FCC   " + std::string(1, delimiter) + t + delimiter, hex(address, 4) + "  " + what);
+            line(address, "FCC   " + std::string(1, delimiter) + t + delimiter, dis_hex(address, 4) + "  " + what);
             return;
         }
         raw(address, address + n);
@@ -138,12 +132,12 @@ struct Writer {
         p += n + 1;
         uint16_t music = uint16_t(at(p) << 8 | at(p + 1));
         const std::string *name = dis_name(names, music);
-        line(p, "FDB   " + (name ? *name : hex(music, 4)), hex(p, 4) + "  music");
+        line(p, "FDB   " + (name ? *name : dis_hex(music, 4)), dis_hex(p, 4) + "  music");
         p += 2;
         while (p + 1 < end) {
-            line(p, "FCB   " + hex(at(p), 2) + "," + hex(at(p + 1), 2) + "," + hex(at(p + 2), 2) + "," +
-                        hex(at(p + 3), 2),
-                 hex(p, 4) + "  title line: height, width, y, x");
+            line(p, "FCB   " + dis_hex(at(p), 2) + "," + dis_hex(at(p + 1), 2) + "," + dis_hex(at(p + 2), 2) + "," +
+                        dis_hex(at(p + 3), 2),
+                 dis_hex(p, 4) + "  title line: height, width, y, x");
             p += 4;
             n = 0;
             while (at(p + n) != HEADER_STRING_END) n++;
@@ -151,7 +145,7 @@ struct Writer {
             line(p + n, "FCB   $80", "");
             p += n + 1;
         }
-        line(p, "FCB   $00", hex(p, 4) + "  end of the header");
+        line(p, "FCB   $00", dis_hex(p, 4) + "  end of the header");
     }
 };
 
@@ -245,8 +239,8 @@ std::string dis_listing(const DisJob &job) {
         }
     }
 
-    w.out = "; " + job.source_name + ", " + hex(from, 4) + "-" + hex(to, 4) + ", disassembled by quenrix-dis\n";
-    w.out += "; quenrix-asm FILE -o BIN --base " + hex(from, 4) + " --size " + std::to_string(to - from + 1) +
+    w.out = "; " + job.source_name + ", " + dis_hex(from, 4) + "-" + dis_hex(to, 4) + ", disassembled by quenrix-dis\n";
+    w.out += "; quenrix-asm FILE -o BIN --base " + dis_hex(from, 4) + " --size " + std::to_string(to - from + 1) +
              " gives back the same bytes\n\n";
     // Names that no line starts with: outside the range, or inside an instruction.
     bool any = false;
@@ -255,11 +249,11 @@ std::string dis_listing(const DisJob &job) {
         if (here || !(used.count(address) || w.labels.count(address))) continue;
         std::string l = name;
         while (l.size() < 16) l += ' ';
-        w.out += l + " EQU   " + hex(address, 4) + "\n";
+        w.out += l + " EQU   " + dis_hex(address, 4) + "\n";
         any = true;
     }
     if (any) w.out += "\n";
-    w.line(0x10000, "ORG   " + hex(from, 4), "");
+    w.line(0x10000, "ORG   " + dis_hex(from, 4), "");
 
     for (const Item &it : items) {
         if (it.code) {

@@ -34,37 +34,54 @@ bool range(const std::string &text, DisRange &out) {
            address(text.substr(dash + 1), out.to) && out.from <= out.to;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+struct DisArgs {
     DisJob job;
-    job.base = 0;
-    job.find_header = true;
     std::string image_path, output;
     std::vector<std::string> symbol_files;
     bool have_range = false;
+};
+
+// Each takes the option's value; false means it is not a good one.
+bool set_output(const std::string &v, DisArgs &a) { return a.output = v, true; }
+bool add_symbols(const std::string &v, DisArgs &a) { return a.symbol_files.push_back(v), true; }
+bool set_base(const std::string &v, DisArgs &a) { return address(v, a.job.base); }
+bool set_range(const std::string &v, DisArgs &a) { return a.have_range = true, range(v, a.job.range); }
+bool add_data(const std::string &v, DisArgs &a) {
+    DisRange r;
+    if (!range(v, r)) return false;
+    a.job.data.push_back(r);
+    return true;
+}
+
+struct DisOption {
+    const char *name;
+    bool (*apply)(const std::string &value, DisArgs &args);
+    const char *wrong;  // the message when the value is missing or bad
+};
+
+const DisOption kOptions[] = {
+    {"-o", set_output, "-o needs a file name"},
+    {"-s", add_symbols, "-s needs a symbol file"},
+    {"--base", set_base, "bad --base value"},
+    {"--range", set_range, "bad --range, not FROM-TO"},
+    {"--data", add_data, "bad --data, not FROM-TO"},
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    DisArgs args;
+    DisJob &job = args.job;
+    job.base = 0;
+    job.find_header = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](std::string &into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "-o") {
-            if (!value(output)) return usage_error("-o needs a file name");
-        } else if (arg == "-s") {
-            if (!value(v)) return usage_error("-s needs a symbol file");
-            symbol_files.push_back(v);
-        } else if (arg == "--base") {
-            if (!value(v) || !address(v, job.base)) return usage_error("bad --base value");
-        } else if (arg == "--range") {
-            if (!value(v) || !range(v, job.range)) return usage_error("bad --range, not FROM-TO: " + v);
-            have_range = true;
-        } else if (arg == "--data") {
-            DisRange r;
-            if (!value(v) || !range(v, r)) return usage_error("bad --data, not FROM-TO: " + v);
-            job.data.push_back(r);
+        const DisOption *option = nullptr;
+        for (const DisOption &o : kOptions)
+            if (arg == o.name) option = &o;
+        if (option) {
+            if (i + 1 >= argc || !option->apply(argv[i + 1], args)) return usage_error(option->wrong);
+            i++;
         } else if (arg == "--no-header") {
             job.find_header = false;
         } else if (arg == "-h" || arg == "--help") {
@@ -72,12 +89,13 @@ int main(int argc, char **argv) {
             return 0;
         } else if (!arg.empty() && arg[0] == '-') {
             return usage_error("unknown option " + arg);
-        } else if (image_path.empty()) {
-            image_path = arg;
+        } else if (args.image_path.empty()) {
+            args.image_path = arg;
         } else {
             return usage_error("more than one image");
         }
     }
+    const std::string &image_path = args.image_path, &output = args.output;
     if (image_path.empty()) return usage_error("no image");
 
     std::ifstream in(image_path, std::ios::binary);
@@ -87,9 +105,9 @@ int main(int argc, char **argv) {
     if (job.image.empty()) return usage_error(image_path + " is empty");
     if (job.base + job.image.size() > 0x10000) return usage_error(image_path + " goes beyond $FFFF at this --base");
     const uint32_t last = job.base + uint32_t(job.image.size()) - 1;
-    if (!have_range) job.range = {job.base, last};
+    if (!args.have_range) job.range = {job.base, last};
     if (job.range.from < job.base || job.range.to > last) return usage_error("--range lies outside the image");
-    for (const std::string &path : symbol_files) {
+    for (const std::string &path : args.symbol_files) {
         std::string error;
         if (!dis_load_symbols(job.names, path, error)) return usage_error(error);
     }

@@ -1,6 +1,7 @@
 // Names for addresses: the assembler's symbol files, and the console's own names,
 // which cartridges use for the system ROM's entry points and data, the RAM
 // variables they share with it, and the VIA's registers.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -125,10 +126,14 @@ bool dis_load_symbols(DisNames &names, const std::string &path, std::string &err
     return true;
 }
 
+template <size_t N> void add_names(DisNames &names, const ConsoleName (&table)[N]) {
+    for (const ConsoleName &n : table) names.by_address.emplace(n.address, n.name);
+}
+
 void dis_add_console_names(DisNames &names) {
-    for (const ConsoleName &n : kRomNames) names.by_address.emplace(n.address, n.name);
-    for (const ConsoleName &n : kRamNames) names.by_address.emplace(n.address, n.name);
-    for (const ConsoleName &n : kViaNames) names.by_address.emplace(n.address, n.name);
+    add_names(names, kRomNames);
+    add_names(names, kRamNames);
+    add_names(names, kViaNames);
 }
 
 const std::string *dis_name(const DisNames &names, uint16_t address) {
@@ -143,4 +148,10 @@ std::string dis_routine(const DisNames &names, uint16_t address, int max_distanc
     int distance = address - it->first;
     if (distance > max_distance || (it->first >> 13) != (address >> 13)) return "";
     return distance == 0 ? it->second : it->second + "+" + std::to_string(distance);
+}
+
+std::string dis_hex(unsigned value, int digits) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "$%0*X", digits, value & 0xFFFF);
+    return buf;
 }

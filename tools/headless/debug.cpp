@@ -291,30 +291,27 @@ bool debug_address(const std::string &text, uint16_t &out) {
     return true;
 }
 
+static bool start_error(const std::string &message) {
+    std::fprintf(stderr, "quenrix-headless: %s\n", message.c_str());
+    return false;
+}
+
 bool debug_start(const DebugOptions &opts, const DebugHost &host) {
     debug_host = host;
-    for (int i = 0; i < opts.symbol_count; i++) {
-        std::string error;
-        if (!dis_load_symbols(debug_names, opts.symbol_paths[i], error)) {
-            std::fprintf(stderr, "quenrix-headless: %s\n", error.c_str());
-            return false;
-        }
-    }
+    std::string error;
+    for (int i = 0; i < opts.symbol_count; i++)
+        if (!dis_load_symbols(debug_names, opts.symbol_paths[i], error)) return start_error(error);
     dis_add_console_names(debug_names);
     for (int i = 0; i < opts.break_count; i++) {
         uint16_t a;
-        if (!debug_address(opts.break_text[i], a)) {
-            std::fprintf(stderr, "quenrix-headless: --break: not an address or a known name: %s\n", opts.break_text[i]);
-            return false;
-        }
+        if (!debug_address(opts.break_text[i], a))
+            return start_error(std::string("--break: not an address or a known name: ") + opts.break_text[i]);
         debug_add_break(a);
     }
     for (int i = 0; i < opts.watch_count; i++) {
         DebugWatch w;
-        if (!debug_parse_watch(opts.watch_text[i], w)) {
-            std::fprintf(stderr, "quenrix-headless: --watch: not ADDR or ADDR-ADDR: %s\n", opts.watch_text[i]);
-            return false;
-        }
+        if (!debug_parse_watch(opts.watch_text[i], w))
+            return start_error(std::string("--watch: not ADDR or ADDR-ADDR: ") + opts.watch_text[i]);
         debug_add_watch(w);
     }
     trace_from = opts.trace_from;
@@ -322,10 +319,7 @@ bool debug_start(const DebugOptions &opts, const DebugHost &host) {
     if (opts.trace_path) {
         trace_path = opts.trace_path;
         trace_file = std::strcmp(trace_path, "-") == 0 ? stdout : std::fopen(trace_path, "w");
-        if (!trace_file) {
-            std::fprintf(stderr, "quenrix-headless: can't write %s\n", trace_path);
-            return false;
-        }
+        if (!trace_file) return start_error(std::string("can't write ") + trace_path);
     }
     if (opts.profile_path) {
         profile_path = opts.profile_path;
