@@ -57,20 +57,21 @@ struct Decoder {
     const DisNames *names;
     int pos;
     DisInsn insn;
-
-    bool need(int n) {
-        if (pos + n <= avail) return true;
-        insn.truncated = true;
-        return false;
-    }
-    uint8_t byte() { return bytes[pos++]; }
-    uint16_t word() {
-        uint16_t w = uint16_t(bytes[pos] << 8 | bytes[pos + 1]);
-        pos += 2;
-        return w;
-    }
-    uint16_t next_address() const { return uint16_t(address + pos); }
 };
+
+// n more bytes are there; else the instruction is cut short.
+bool need(Decoder &d, int n) {
+    if (d.pos + n <= d.avail) return true;
+    d.insn.truncated = true;
+    return false;
+}
+uint8_t take8(Decoder &d) { return d.bytes[d.pos++]; }
+uint16_t take16(Decoder &d) {
+    uint16_t w = uint16_t(d.bytes[d.pos] << 8 | d.bytes[d.pos + 1]);
+    d.pos += 2;
+    return w;
+}
+uint16_t next_address(const Decoder &d) { return uint16_t(d.address + d.pos); }
 
 // An address reached by adding a signed offset to the end of the instruction; false
 // when the sum leaves 0..$FFFF, which the assembler could not write as a target.
@@ -83,8 +84,8 @@ bool relative_target(const Decoder &d, int offset, uint16_t &target) {
 // The indexed operand after the post-byte; false when the assembler has no way to
 // write this post-byte (it would choose another).
 bool indexed_operand(Decoder &d, std::string &out, int &extra) {
-    if (!d.need(1)) return false;
-    uint8_t post = d.byte();
+    if (!need(d, 1)) return false;
+    uint8_t post = take8(d);
     extra = ea_indexed_cycles(post);
     const char *r = kIndexNames[(post >> 5) & 3];
     if (!(post & 0x80)) {
@@ -109,21 +110,21 @@ bool indexed_operand(Decoder &d, std::string &out, int &extra) {
     case 0x5: inner = std::string("B,") + r; break;
     case 0x6: inner = std::string("A,") + r; break;
     case 0x8: {
-        if (!d.need(1)) return false;
-        inner = "<" + std::to_string(int8_t(d.byte())) + "," + r;
+        if (!need(d, 1)) return false;
+        inner = "<" + std::to_string(int8_t(take8(d))) + "," + r;
         break;
     }
     case 0x9: {
-        if (!d.need(2)) return false;
-        inner = ">" + dis_hex(d.word(), 4) + "," + r;
+        if (!need(d, 2)) return false;
+        inner = ">" + dis_hex(take16(d), 4) + "," + r;
         break;
     }
     case 0xB: inner = std::string("D,") + r; break;
     case 0xC:
     case 0xD: {
         bool wide = post & 1;
-        if (!d.need(wide ? 2 : 1)) return false;
-        int offset = wide ? int16_t(d.word()) : int8_t(d.byte());
+        if (!need(d, wide ? 2 : 1)) return false;
+        int offset = wide ? int16_t(take16(d)) : int8_t(take8(d));
         uint16_t target;
         // The register bits mean nothing here; the assembler writes them as 0.
         ok = (post & 0x60) == 0;
@@ -138,8 +139,8 @@ bool indexed_operand(Decoder &d, std::string &out, int &extra) {
         break;
     }
     case 0xF: {
-        if (!d.need(2)) return false;
-        uint16_t target = d.word();
+        if (!need(d, 2)) return false;
+        uint16_t target = take16(d);
         d.insn.target = target;
         inner = address_text(d.names, target);
         break;
@@ -183,11 +184,11 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
     case ASM_GENERAL:
         switch (e.mode) {
         case MODE_IMM:
-            if (!d.need(op.imm_bytes)) return false;
+            if (!need(d, op.imm_bytes)) return false;
             if (op.imm_bytes == 1) {
-                out = "#" + dis_hex(d.byte(), 2);
+                out = "#" + dis_hex(take8(d), 2);
             } else {
-                uint16_t v = d.word();
+                uint16_t v = take16(d);
                 if (is_pointer_load(op.name)) {
                     d.insn.target = v;
                     out = "#" + address_text(d.names, v);
@@ -197,8 +198,8 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
             }
             return true;
         case MODE_DIR:
-            if (!d.need(1)) return false;
-            out = "<" + dis_hex(d.byte(), 2);
+            if (!need(d, 1)) return false;
+            out = "<" + dis_hex(take8(d), 2);
             return true;
         case MODE_IDX: {
             int extra = 0;
@@ -207,16 +208,16 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
             return ok;
         }
         default: {
-            if (!d.need(2)) return false;
-            uint16_t a = d.word();
+            if (!need(d, 2)) return false;
+            uint16_t a = take16(d);
             d.insn.target = a;
             out = ">" + address_text(d.names, a);
             return true;
         }
         }
     case ASM_SHORT: {
-        if (!d.need(1)) return false;
-        int offset = int8_t(d.byte());
+        if (!need(d, 1)) return false;
+        int offset = int8_t(take8(d));
         uint16_t target;
         bool ok = relative_target(d, offset, target);
         d.insn.target = target;
@@ -225,9 +226,9 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
         return ok;
     }
     case ASM_LONG: {
-        if (!d.need(2)) return false;
-        uint16_t offset = d.word();
-        uint16_t target = uint16_t(d.next_address() + offset);
+        if (!need(d, 2)) return false;
+        uint16_t offset = take16(d);
+        uint16_t target = uint16_t(next_address(d) + offset);
         d.insn.target = target;
         out = address_text(d.names, target);
         // The conditional long branches cost one more when taken; LBRN never is.
@@ -235,21 +236,21 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
         return true;
     }
     case ASM_IMM8:
-        if (!d.need(1)) return false;
-        out = "#" + dis_hex(d.byte(), 2);
+        if (!need(d, 1)) return false;
+        out = "#" + dis_hex(take8(d), 2);
         if (op.name == std::string("CWAI")) cycles += STACK_ALL_BYTES;
         return true;
     case ASM_STACK_S:
     case ASM_STACK_U: {
-        if (!d.need(1)) return false;
+        if (!need(d, 1)) return false;
         int bytes = 0;
-        out = stack_list(d.byte(), op.kind == ASM_STACK_S ? "U" : "S", bytes);
+        out = stack_list(take8(d), op.kind == ASM_STACK_S ? "U" : "S", bytes);
         cycles += bytes;
         return true;
     }
     case ASM_PAIR: {
-        if (!d.need(1)) return false;
-        uint8_t post = d.byte();
+        if (!need(d, 1)) return false;
+        uint8_t post = take8(d);
         const char *first = kPairNames[post >> 4], *second = kPairNames[post & 0x0F];
         out = std::string(first ? first : "?") + "," + (second ? second : "?");
         return first && second;
@@ -281,10 +282,10 @@ DisInsn dis_decode(uint16_t address, const uint8_t *bytes, int avail, const DisN
         d.insn.insn = pad(e.op->name) + op_text;
         d.insn.call = e.op->name == std::string("JSR") || e.op->name == std::string("BSR") ||
                       e.op->name == std::string("LBSR");
-    } else if (page == 1 && opcode == 0x20 && d.need(2)) {
+    } else if (page == 1 && opcode == 0x20 && need(d, 2)) {
         // The prefixed always-branch: no mnemonic assembles to it.
-        uint16_t offset = d.word();
-        uint16_t target = uint16_t(d.next_address() + offset);
+        uint16_t offset = take16(d);
+        uint16_t target = uint16_t(next_address(d) + offset);
         d.insn.exists = true;
         d.insn.target = target;
         d.insn.insn = pad("LBRA") + address_text(names, target) + " (prefixed form)";

@@ -35,119 +35,119 @@ struct Writer {
     std::set<uint32_t> labels;  // addresses in the range that get a label
     std::set<uint32_t> starts;  // addresses where a line starts
     std::string out;
-
-    uint8_t at(uint32_t address) const { return job.image[address - job.base]; }
-
-    void line(uint32_t address, const std::string &text, const std::string &comment) {
-        std::string l;
-        if (labels.count(address) && starts.count(address)) {
-            const std::string &name = *dis_name(names, uint16_t(address));
-            if (name.size() < 8) {
-                l = name;
-            } else {
-                out += name + "\n";
-            }
-        }
-        while (l.size() < 8) l += ' ';
-        l += text;
-        if (!comment.empty()) {
-            while (l.size() < 40) l += ' ';
-            l += "; " + comment;
-        }
-        out += l + "\n";
-    }
-
-    // Address, bytes and cycles of an instruction.
-    std::string where(uint32_t address, int length, const std::string &cycles) const {
-        std::string s = dis_hex(address, 4) + " ";
-        for (int i = 0; i < length && i < DIS_MAX_LENGTH; i++) {
-            char b[4];
-            std::snprintf(b, sizeof b, " %02x", at(address + i));
-            s += b;
-        }
-        while (s.size() < 22) s += ' ';
-        return s + cycles;
-    }
-
-    void bytes_line(uint32_t address, int n) {
-        std::string text = "FCB   ", ascii;
-        for (int i = 0; i < n; i++) {
-            uint8_t c = at(address + i);
-            text += (i ? "," : "") + dis_hex(c, 2);
-            ascii += c >= 0x20 && c < 0x7F ? char(c) : '.';
-        }
-        line(address, text, dis_hex(address, 4) + "  " + ascii);
-    }
-
-    // Raw bytes from address up to end (exclusive), broken at labels.
-    void raw(uint32_t address, uint32_t end) {
-        while (address < end) {
-            uint32_t stop = end;
-            auto next = labels.upper_bound(address);
-            if (next != labels.end() && *next < stop) stop = *next;
-            int run = 1;
-            while (address + run < stop && at(address + run) == at(address)) run++;
-            if (run >= FILL_MIN) {
-                line(address, "FILL  " + dis_hex(at(address), 2) + "," + std::to_string(run), dis_hex(address, 4));
-                address += run;
-                continue;
-            }
-            int n = 0;
-            // Stop the line before a long run, so that the run becomes a FILL.
-            while (n < DATA_PER_LINE && address + n < stop) {
-                int same = 1;
-                while (address + n + same < stop && at(address + n + same) == at(address + n)) same++;
-                if (same >= FILL_MIN && n > 0) break;
-                n++;
-            }
-            bytes_line(address, n);
-            address += n;
-        }
-    }
-
-    // A text between delimiters when one of them is not in it, else bytes.
-    void text_line(uint32_t address, int n, const std::string &what) {
-        std::string t;
-        bool plain = n > 0;
-        for (int i = 0; i < n; i++) {
-            plain = plain && fcc_safe(at(address + i));
-            t += char(at(address + i));
-        }
-        for (char delimiter : std::string("/|#!%")) {
-            if (!plain || t.find(delimiter) != std::string::npos) continue;
-            line(address, "FCC   " + std::string(1, delimiter) + t + delimiter, dis_hex(address, 4) + "  " + what);
-            return;
-        }
-        raw(address, address + n);
-    }
-
-    // The header as its structure reads: first line, music pointer, title lines, end.
-    void header(uint32_t length) {
-        uint32_t p = job.base;
-        uint32_t end = p + length;
-        int n = 0;
-        while (at(p + n) != HEADER_STRING_END) n++;
-        text_line(p, n, "first line");
-        line(p + n, "FCB   $80", "");
-        p += n + 1;
-        uint16_t music = uint16_t(at(p) << 8 | at(p + 1));
-        const std::string *name = dis_name(names, music);
-        line(p, "FDB   " + (name ? *name : dis_hex(music, 4)), dis_hex(p, 4) + "  music");
-        p += 2;
-        while (p + 1 < end) {
-            line(p, "FCB   " + dis_hex(at(p), 2) + "," + dis_hex(at(p + 1), 2) + "," + dis_hex(at(p + 2), 2) + "," +
-                        dis_hex(at(p + 3), 2),
-                 dis_hex(p, 4) + "  title line: height, width, y, x");
-            p += 4;
-            n = 0;
-            while (at(p + n) != HEADER_STRING_END) n++;
-            text_line(p, n, "title");
-            line(p + n, "FCB   $80", "");
-            p += n + 1;
-        }
-        line(p, "FCB   $00", dis_hex(p, 4) + "  end of the header");
-    }
 };
+
+uint8_t at(const Writer &w, uint32_t address) { return w.job.image[address - w.job.base]; }
+
+void line(Writer &w, uint32_t address, const std::string &text, const std::string &comment) {
+    std::string l;
+    if (w.labels.count(address) && w.starts.count(address)) {
+        const std::string &name = *dis_name(w.names, uint16_t(address));
+        if (name.size() < 8) {
+            l = name;
+        } else {
+            w.out += name + "\n";
+        }
+    }
+    while (l.size() < 8) l += ' ';
+    l += text;
+    if (!comment.empty()) {
+        while (l.size() < 40) l += ' ';
+        l += "; " + comment;
+    }
+    w.out += l + "\n";
+}
+
+// Address, bytes and cycles of an instruction.
+std::string where(const Writer &w, uint32_t address, int length, const std::string &cycles) {
+    std::string s = dis_hex(address, 4) + " ";
+    for (int i = 0; i < length && i < DIS_MAX_LENGTH; i++) {
+        char b[4];
+        std::snprintf(b, sizeof b, " %02x", at(w, address + i));
+        s += b;
+    }
+    while (s.size() < 22) s += ' ';
+    return s + cycles;
+}
+
+void bytes_line(Writer &w, uint32_t address, int n) {
+    std::string text = "FCB   ", ascii;
+    for (int i = 0; i < n; i++) {
+        uint8_t c = at(w, address + i);
+        text += (i ? "," : "") + dis_hex(c, 2);
+        ascii += c >= 0x20 && c < 0x7F ? char(c) : '.';
+    }
+    line(w, address, text, dis_hex(address, 4) + "  " + ascii);
+}
+
+// Raw bytes from address up to end (exclusive), broken at w.labels.
+void raw(Writer &w, uint32_t address, uint32_t end) {
+    while (address < end) {
+        uint32_t stop = end;
+        auto next = w.labels.upper_bound(address);
+        if (next != w.labels.end() && *next < stop) stop = *next;
+        int run = 1;
+        while (address + run < stop && at(w, address + run) == at(w, address)) run++;
+        if (run >= FILL_MIN) {
+            line(w, address, "FILL  " + dis_hex(at(w, address), 2) + "," + std::to_string(run), dis_hex(address, 4));
+            address += run;
+            continue;
+        }
+        int n = 0;
+        // Stop the line before a long run, so that the run becomes a FILL.
+        while (n < DATA_PER_LINE && address + n < stop) {
+            int same = 1;
+            while (address + n + same < stop && at(w, address + n + same) == at(w, address + n)) same++;
+            if (same >= FILL_MIN && n > 0) break;
+            n++;
+        }
+        bytes_line(w, address, n);
+        address += n;
+    }
+}
+
+// A text between delimiters when one of them is not in it, else bytes.
+void text_line(Writer &w, uint32_t address, int n, const std::string &what) {
+    std::string t;
+    bool plain = n > 0;
+    for (int i = 0; i < n; i++) {
+        plain = plain && fcc_safe(at(w, address + i));
+        t += char(at(w, address + i));
+    }
+    for (char delimiter : std::string("/|#!%")) {
+        if (!plain || t.find(delimiter) != std::string::npos) continue;
+        line(w, address, "FCC   " + std::string(1, delimiter) + t + delimiter, dis_hex(address, 4) + "  " + what);
+        return;
+    }
+    raw(w, address, address + n);
+}
+
+// The header as its structure reads: first line, music pointer, title lines, end.
+void header(Writer &w, uint32_t length) {
+    uint32_t p = w.job.base;
+    uint32_t end = p + length;
+    int n = 0;
+    while (at(w, p + n) != HEADER_STRING_END) n++;
+    text_line(w, p, n, "first line");
+    line(w, p + n, "FCB   $80", "");
+    p += n + 1;
+    uint16_t music = uint16_t(at(w, p) << 8 | at(w, p + 1));
+    const std::string *name = dis_name(w.names, music);
+    line(w, p, "FDB   " + (name ? *name : dis_hex(music, 4)), dis_hex(p, 4) + "  music");
+    p += 2;
+    while (p + 1 < end) {
+        line(w, p, "FCB   " + dis_hex(at(w, p), 2) + "," + dis_hex(at(w, p + 1), 2) + "," + dis_hex(at(w, p + 2), 2) + "," +
+                    dis_hex(at(w, p + 3), 2),
+             dis_hex(p, 4) + "  title line: height, width, y, x");
+        p += 4;
+        n = 0;
+        while (at(w, p + n) != HEADER_STRING_END) n++;
+        text_line(w, p, n, "title");
+        line(w, p + n, "FCB   $80", "");
+        p += n + 1;
+    }
+    line(w, p, "FCB   $00", dis_hex(p, 4) + "  end of the header");
+}
 
 }  // namespace
 
@@ -253,21 +253,21 @@ std::string dis_listing(const DisJob &job) {
         any = true;
     }
     if (any) w.out += "\n";
-    w.line(0x10000, "ORG   " + dis_hex(from, 4), "");
+    line(w, 0x10000, "ORG   " + dis_hex(from, 4), "");
 
     for (const Item &it : items) {
         if (it.code) {
             DisInsn insn = dis_decode(uint16_t(it.address), &job.image[it.address - job.base], it.length, &w.names);
-            w.line(it.address, insn.text, w.where(it.address, it.length, insn.cycles));
+            line(w, it.address, insn.text, where(w, it.address, it.length, insn.cycles));
             continue;
         }
         uint32_t a = it.address, end = it.address + it.length;
         if (a == 0 && header_length > 0) {
-            w.header(header_length);
+            header(w, header_length);
             a = header_length;
         }
         // User data and the bytes around it that are no instruction.
-        if (a < end) w.raw(a, end);
+        if (a < end) raw(w, a, end);
     }
     return w.out;
 }

@@ -190,6 +190,8 @@ DebugStep debug_step(FILE *echo) {
     watch_cycle = s.entry ? s.cycle + entry_cycles : s.cycle;
     machine_run(1);
     s.cycles = debug_host.cycles() - s.cycle;
+    // A step that ended on the free byte itself ran nothing after it.
+    if (s.cycles == 0 && insns.size() > 1) insns.resize(1);
 
     if (s.waiting) {
         if (trace_wait_start < 0) {
