@@ -136,9 +136,9 @@ void header(Writer &w, uint32_t length) {
     line(w, p, "FDB   " + (name ? *name : dis_hex(music, 4)), dis_hex(p, 4) + "  music");
     p += 2;
     while (p + 1 < end) {
-        line(w, p, "FCB   " + dis_hex(at(w, p), 2) + "," + dis_hex(at(w, p + 1), 2) + "," + dis_hex(at(w, p + 2), 2) + "," +
-                    dis_hex(at(w, p + 3), 2),
-             dis_hex(p, 4) + "  title line: height, width, y, x");
+        std::string sizes = "FCB   ";
+        for (int i = 0; i < 4; i++) sizes += (i ? "," : "") + dis_hex(at(w, p + i), 2);
+        line(w, p, sizes, dis_hex(p, 4) + "  title line: height, width, y, x");
         p += 4;
         n = 0;
         while (at(w, p + n) != HEADER_STRING_END) n++;

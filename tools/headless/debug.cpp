@@ -25,7 +25,7 @@ FILE *trace_file;
 const char *trace_path;
 DebugMark trace_from, trace_to;
 // A wait after SYNC or CWAI is traced as one line when it ends.
-int64_t trace_wait_start = -1, trace_wait_cycles;
+int64_t trace_wait_start = -1, trace_wait_frame, trace_wait_cycles;
 uint16_t trace_wait_pc;
 
 bool profiling;
@@ -86,12 +86,13 @@ void flush_wait(FILE *echo) {
     if (trace_wait_start < 0) return;
     char what[64];
     std::snprintf(what, sizeof what, "%04x  (waited %" PRId64 " cycles)", trace_wait_pc, trace_wait_cycles);
-    if (tracing(trace_wait_start, debug_host.frames())) trace_line(trace_file, trace_wait_start, what);
+    if (tracing(trace_wait_start, trace_wait_frame)) trace_line(trace_file, trace_wait_start, what);
     if (echo) trace_line(echo, trace_wait_start, what);
     trace_wait_start = -1;
 }
 
-void step_lines(FILE *f, const DebugStep &s, uint16_t interrupted, int entry_cycles, const std::vector<std::string> &insns) {
+void step_lines(FILE *f, const DebugStep &s, uint16_t interrupted, int entry_cycles,
+                const std::vector<std::string> &insns) {
     int64_t cycle = s.cycle;
     if (s.entry) {
         char what[64];
@@ -121,15 +122,15 @@ std::string debug_insn_line(uint16_t address, DisInsn *decoded) {
     for (int i = 0; i < DIS_MAX_LENGTH; i++)
         if (!debug_peek(uint16_t(address + i), bytes[i])) bytes[i] = 0xFF;
     DisInsn insn = dis_decode(address, bytes, DIS_MAX_LENGTH, &debug_names);
-    char line[160];
+    char head[8];
+    std::snprintf(head, sizeof head, "%04x  ", address);
     std::string hex;
     for (int i = 0; i < insn.length; i++) {
         char b[4];
         std::snprintf(b, sizeof b, "%s%02x", i ? " " : "", bytes[i]);
         hex += b;
     }
-    std::snprintf(line, sizeof line, "%04x  %-14s  %s", address, hex.c_str(),
-                  insn.exists ? insn.insn.c_str() : insn.text.c_str());
+    std::string line = head + debug_pad(hex, 16) + (insn.exists ? insn.insn : insn.text);
     if (decoded) *decoded = insn;
     return line;
 }
@@ -196,6 +197,7 @@ DebugStep debug_step(FILE *echo) {
     if (s.waiting) {
         if (trace_wait_start < 0) {
             trace_wait_start = s.cycle;
+            trace_wait_frame = s.frame;
             trace_wait_cycles = 0;
             trace_wait_pc = s.pc;
         }

@@ -55,11 +55,11 @@ struct DebugOption {
 const DebugOption kOptions[] = {
     {"-s", true, add_symbols, "  -s <file>             Read names from a symbol file of quenrix-asm; repeatable\n"},
     {"--trace", true, set_trace, "  --trace <file>        Write one line per instruction (- for standard output)\n"},
-    {"--trace-from", true, set_trace_from, "  --trace-from <n>[c]   Start the trace at frame n, or at cycle n with c\n"},
-    {"--trace-to", true, set_trace_to, "  --trace-to <n>[c]     End the trace after frame n, or at cycle n with c\n"},
+    {"--trace-from", true, set_trace_from, "  --trace-from <n>[c]   Start the trace at frame n (at cycle n with c)\n"},
+    {"--trace-to", true, set_trace_to, "  --trace-to <n>[c]     End the trace after frame n (at cycle n with c)\n"},
     {"--break", true, add_break, "  --break <addr>        Stop at the first arrival at addr and dump; repeatable\n"},
     {"--watch", true, add_watch, "  --watch <a>[-<b>]     Log every write to a (to b) with its PC and cycle\n"},
-    {"--profile", true, set_profile, "  --profile <file>      Write the cycles spent per routine, in all and per frame\n"},
+    {"--profile", true, set_profile, "  --profile <file>      Write the cycles spent per routine, all and per frame\n"},
     {"--debug", false, set_debug, "  --debug               Debug interactively: commands on standard input\n"},
 };
 

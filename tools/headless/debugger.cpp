@@ -215,11 +215,11 @@ const Register kRegisters[] = {
 };
 
 bool cmd_set(const Args &a) {
-    std::string spec;
-    for (size_t i = 1; i < a.size(); i++) spec += a[i];
-    size_t eq = spec.find('=');
-    if (eq == std::string::npos) return complain("set: not REG=VALUE: " + spec);
-    std::string reg = spec.substr(0, eq), value = spec.substr(eq + 1);
+    std::string assignment;
+    for (size_t i = 1; i < a.size(); i++) assignment += a[i];
+    size_t eq = assignment.find('=');
+    if (eq == std::string::npos) return complain("set: not REG=VALUE: " + assignment);
+    std::string reg = assignment.substr(0, eq), value = assignment.substr(eq + 1);
     for (char &c : reg) c = char(std::tolower(static_cast<unsigned char>(c)));
     for (const Register &r : kRegisters) {
         if (reg != r.name) continue;
@@ -289,7 +289,12 @@ const Command kCommands[] = {
 
 bool cmd_help(const Args &) {
     std::printf("Addresses: $HHHH, 0xHHHH, HHHH or a name from the symbols. Commands:\n");
-    for (const Command &c : kCommands) std::printf("  %s%s%s%s\n", c.help, c.alias ? " (" : "", c.alias ? c.alias : "", c.alias ? ")" : "");
+    for (const Command &c : kCommands) {
+        if (c.alias)
+            std::printf("  %s (%s)\n", c.help, c.alias);
+        else
+            std::printf("  %s\n", c.help);
+    }
     return true;
 }
 

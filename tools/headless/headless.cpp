@@ -175,8 +175,8 @@ int main(int argc, char **argv) {
     if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
 
     const bool debugging = debug_wanted(opts.debug);
-    if (debugging && !debug_start(opts.debug, DebugHost{cycles_run, frames_so_far, burst_start, burst_end, press_named}))
-        host_quit(1);
+    const DebugHost host{cycles_run, frames_so_far, burst_start, burst_end, press_named};
+    if (debugging && !debug_start(opts.debug, host)) host_quit(1);
     if (opts.wav_path) {
         wav = open_output(opts.wav_path);
         write_wav_header(wav, 0);
