@@ -177,6 +177,18 @@ TEST(DisListing, RangeOfAnImage) {
     EXPECT_EQ(reassemble(source, 0xE002, 5), std::vector<uint8_t>(image.begin() + 2, image.begin() + 7));
 }
 
+// An image that reaches $FFFF ends with the processor's vectors, written as words
+// that name where they lead.
+TEST(DisListing, VectorsAsWords) {
+    std::vector<uint8_t> image =
+        reassemble(" ORG $E000\nreset LDA #1\nirq RTI\n ORG $FFF8\n FDB irq,$1234,$F192,reset\n", 0xE000, 8192);
+    std::string source = dis_listing(job_of(image, 0xE000));
+    for (const char *e : {"LE000   LDA   #$01", "LE002   RTI", "FDB   LE002                     ; $FFF8  IRQ",
+                          "FDB   $1234", "FDB   Wait_Recal", "FDB   LE000                     ; $FFFE  RESET"})
+        EXPECT_NE(source.find(e), std::string::npos) << e << "\n" << source;
+    EXPECT_EQ(reassemble(source, 0xE000, 8192), image);
+}
+
 TEST(DisNames, SymbolFileErrors) {
     DisNames names;
     std::string error;

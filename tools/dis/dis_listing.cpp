@@ -18,6 +18,10 @@ constexpr int HEADER_TITLES_MAX = 8;
 constexpr int HEADER_TEXT_MAX = 64;
 constexpr uint8_t HEADER_STRING_END = 0x80;
 
+// The processor's vectors at the top of the address space, one word each.
+constexpr uint32_t VECTORS = 0xFFF0;
+const char *const kVectorNames[8] = {"reserved", "SWI3", "SWI2", "FIRQ", "IRQ", "SWI", "NMI", "RESET"};
+
 struct Item {
     uint32_t address;
     int length;
@@ -149,6 +153,15 @@ void header(Writer &w, uint32_t length) {
     line(w, p, "FCB   $00", dis_hex(p, 4) + "  end of the header");
 }
 
+// The vectors as words, each naming where it leads.
+void vectors(Writer &w) {
+    for (uint32_t p = VECTORS; p <= 0xFFFE; p += 2) {
+        uint16_t target = uint16_t(at(w, p) << 8 | at(w, p + 1));
+        const std::string *name = dis_name(w.names, target);
+        line(w, p, "FDB   " + (name ? *name : dis_hex(target, 4)), dis_hex(p, 4) + "  " + kVectorNames[(p - VECTORS) / 2]);
+    }
+}
+
 }  // namespace
 
 int dis_header_length(const std::vector<uint8_t> &image) {
@@ -185,6 +198,10 @@ std::string dis_listing(const DisJob &job) {
         if (header_length > to - from + 1) header_length = 0;
         for (uint32_t a = 0; a < header_length; a++) data[a] = true;
     }
+    // An image that ends at $FFFF holds the vectors.
+    const bool has_vectors = from <= VECTORS && to == 0xFFFF;
+    if (has_vectors)
+        for (uint32_t a = VECTORS; a <= to; a++) data[a - from] = true;
 
     // Straight through: an instruction where one assembles back, raw bytes elsewhere.
     std::vector<Item> items;
@@ -220,6 +237,9 @@ std::string dis_listing(const DisJob &job) {
         while (job.image[music] != HEADER_STRING_END) music++;
         targets.push_back(uint32_t(job.image[music + 1] << 8 | job.image[music + 2]));
     }
+    if (has_vectors)
+        for (uint32_t p = VECTORS; p <= 0xFFFE; p += 2)
+            targets.push_back(uint32_t(job.image[p - job.base] << 8 | job.image[p + 1 - job.base]));
     for (uint32_t t : targets) {
         if (t >= from && t <= to && !dis_name(w.names, uint16_t(t))) {
             char name[16];
@@ -235,7 +255,9 @@ std::string dis_listing(const DisJob &job) {
         w.starts.insert(it.address);
         if (!it.code) {
             for (uint32_t a = it.address; a < it.address + it.length; a++)
-                if (w.labels.count(a) && (a >= header_length || a == 0)) w.starts.insert(a);
+                if (w.labels.count(a) && (a >= header_length || a == 0) &&
+                    !(has_vectors && a >= VECTORS && (a - VECTORS) % 2))
+                    w.starts.insert(a);
         }
     }
 
@@ -267,6 +289,11 @@ std::string dis_listing(const DisJob &job) {
             a = header_length;
         }
         // User data and the bytes around it that are no instruction.
+        if (has_vectors && end > VECTORS) {
+            raw(w, a, VECTORS);
+            vectors(w);
+            continue;
+        }
         if (a < end) raw(w, a, end);
     }
     return w.out;
