@@ -213,10 +213,16 @@ TEST_F(Debug, InteractiveSessionsFromPipedScripts) {
 // display list drawn so far.
 TEST_F(Debug, SessionHoldsButtonsRunsFramesAndSaves) {
     const std::string svg = file("now.svg").string();
-    const std::string script = "hold 1\nframe 2\nmem c880 1\nrelease 1\nframe\nmem c880 1\nsave " + svg + "\nq\n";
+    const std::string mid = file("mid.svg").string();
+    const std::string script = "hold 1\nframe 2\nmem c880 1\nrelease 1\nframe\nmem c880 1\nsave " + svg +
+                               "\nstep 200\nsave " + mid + "\nq\n";
     RunResult r = run(std::string("-b ") + DIRECT_BOOT_BIN + " " + PROBE_BIN + " --debug", &script);
     ASSERT_EQ(r.status, 0) << r.err;
-    expect_in_order(r.out, {"holding 1", "at cycle ", "c880: fe", "released 1", "c880: ff", "saved "}, "hold");
+    expect_in_order(r.out,
+                    {"holding 1", "at cycle ", "c880: fe", "released 1", "c880: ff",
+                     "saved 10 vectors of the last drawn frame to", "saved "},
+                    "hold");
+    EXPECT_NE(r.out.find(" vectors of this frame to " + mid), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(", frame 2"), r.out.find("at cycle ", r.out.find("holding 1")) + 15) << r.out;
     std::string picture = slurp(svg);
     EXPECT_EQ(picture.rfind("<?xml", 0), 0u);

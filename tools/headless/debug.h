@@ -9,6 +9,8 @@
 
 #include "tools/dis/dis.h"
 
+struct Vector;
+
 constexpr int DEBUG_MAX_ADDRESSES = 64;
 constexpr int DEBUG_MAX_SYMBOL_FILES = 16;
 
@@ -49,6 +51,7 @@ struct DebugHost {
     void (*burst_start)();             // the holds, as before every burst
     void (*burst_end)();               // the sound buffer of the burst
     bool (*press)(const char *key, bool down);  // false when key names no input
+    int32_t (*last_frame)(const struct Vector **vectors);  // the last drawn frame's list and count
 };
 
 // Reads the symbol files, resolves addresses, opens the trace; on an error prints
@@ -69,5 +72,4 @@ bool debug_finish();
 bool debug_address(const std::string &text, uint16_t &out);
 
 // The SVG picture of a display list, as --svg and the debugger's save write it.
-struct Vector;
 void headless_write_svg_to(FILE *f, const Vector *vectors, int32_t count);

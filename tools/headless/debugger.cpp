@@ -246,11 +246,19 @@ bool cmd_save(const Args &a) {
     if (a.size() < 2) return complain("save: needs a file name");
     FILE *f = std::fopen(a[1].c_str(), "w");
     if (!f) return complain("save: can't write " + a[1]);
-    headless_write_svg_to(f, vector_current, vector_count);
+    // Right after a frame ends the list is empty: the frame just drawn is the picture.
+    const Vector *vectors = vector_current;
+    int32_t count = vector_count;
+    const char *which = "of this frame";
+    if (count == 0) {
+        count = debug_host.last_frame(&vectors);
+        which = "of the last drawn frame";
+    }
+    headless_write_svg_to(f, vectors, count);
     bool ok = std::fflush(f) == 0 && !std::ferror(f);
     ok = std::fclose(f) == 0 && ok;
     if (!ok) return complain("save: error while writing " + a[1]);
-    std::printf("saved %d vectors to %s\n", vector_count, a[1].c_str());
+    std::printf("saved %d vectors %s to %s\n", count, which, a[1].c_str());
     return true;
 }
 
@@ -282,7 +290,7 @@ const Command kCommands[] = {
     {"set", nullptr, cmd_set, "set REG=VALUE      change a register: a b d x y u s pc dp cc"},
     {"hold", nullptr, cmd_hold, "hold KEY           press 1 2 3 4 left right up down until released"},
     {"release", nullptr, cmd_release, "release KEY        let go of KEY"},
-    {"save", nullptr, cmd_save, "save FILE          the display list drawn so far this frame, as SVG"},
+    {"save", nullptr, cmd_save, "save FILE          the vectors drawn so far this frame (else the last frame), as SVG"},
     {"help", "h", cmd_help, "help               this list"},
     {"quit", "q", cmd_quit, "quit               end the session (so does the end of the input)"},
 };

@@ -149,6 +149,11 @@ void burst_end() {
 
 int64_t frames_so_far() { return frames_drawn; }
 
+int32_t last_drawn(const Vector **vectors) {
+    *vectors = last_frame;
+    return last_frame_count;
+}
+
 bool press_named(const char *name, bool down) {
     HeadlessKey key;
     if (!headless_key_named(name, &key)) return false;
@@ -175,7 +180,7 @@ int main(int argc, char **argv) {
     if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
 
     const bool debugging = debug_wanted(opts.debug);
-    const DebugHost host{cycles_run, frames_so_far, burst_start, burst_end, press_named};
+    const DebugHost host{cycles_run, frames_so_far, burst_start, burst_end, press_named, last_drawn};
     if (debugging && !debug_start(opts.debug, host)) host_quit(1);
     if (opts.wav_path) {
         wav = open_output(opts.wav_path);
