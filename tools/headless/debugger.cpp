@@ -32,6 +32,14 @@ bool parse_count(const std::string &text, int64_t &out) {
     return true;
 }
 
+// Where continue stops without a breakpoint: --frames or --cycles, as for any run.
+void say_run_end() {
+    if (session_cycle_limit >= 0)
+        std::printf("end of the run: cycle %" PRId64 " (--cycles)\n", session_cycle_limit);
+    else
+        std::printf("end of the run: frame %" PRId64 " (--frames)\n", session_frame_limit);
+}
+
 bool at_run_end() {
     return session_cycle_limit >= 0 ? debug_host.cycles() >= session_cycle_limit
                                     : debug_host.frames() >= session_frame_limit;
@@ -54,7 +62,7 @@ template <typename Stop> void run_until(Stop stop) {
         }
         if (stop()) break;
         if (at_run_end() && !first) {
-            std::printf("end of the run\n");
+            say_run_end();
             break;
         }
         first = false;
@@ -89,7 +97,7 @@ bool cmd_next(const Args &) {
 
 bool cmd_continue(const Args &) {
     if (at_run_end()) {
-        std::printf("end of the run\n");
+        say_run_end();
         show_position();
         return true;
     }
