@@ -10,8 +10,10 @@ failed=0 checked=0
 
 check() {  # image base
     local image=$1 base=$2 size
-    size=$(stat -c %s "$image")
-    if ! "$dis" "$image" --base "$base" -o "$work/x.asm" 2>"$work/err"; then
+    # A copy, in case a test running beside this one rewrites the image.
+    cp "$image" "$work/in.bin"
+    size=$(stat -c %s "$work/in.bin")
+    if ! "$dis" "$work/in.bin" --base "$base" -o "$work/x.asm" 2>"$work/err"; then
         echo "FAIL $image at $base: quenrix-dis: $(cat "$work/err")"
         failed=$((failed + 1))
         return
@@ -19,8 +21,8 @@ check() {  # image base
     if ! "$asm" "$work/x.asm" -o "$work/x.bin" --base "$base" --size "$size" 2>"$work/err"; then
         echo "FAIL $image at $base: quenrix-asm: $(head -3 "$work/err")"
         failed=$((failed + 1))
-    elif ! cmp -s "$image" "$work/x.bin"; then
-        echo "FAIL $image at $base: $(cmp "$image" "$work/x.bin")"
+    elif ! cmp -s "$work/in.bin" "$work/x.bin"; then
+        echo "FAIL $image at $base: $(cmp "$work/in.bin" "$work/x.bin")"
         failed=$((failed + 1))
     fi
     checked=$((checked + 1))
