@@ -14,6 +14,7 @@ rom_start
         INCLUDE "reset.asm"
         INCLUDE "frame.asm"
         INCLUDE "text.asm"
+        INCLUDE "raster.asm"
         INCLUDE "sound.asm"
         INCLUDE "screens.asm"
         INCLUDE "cart.asm"

@@ -19,7 +19,9 @@ constexpr int CHAR_ROW = 0x50;
 constexpr int CHAR_ROWS = 7;
 constexpr int CYCLES_PER_CHAR = 18;  // a character's time on a raster line
 constexpr int CYCLES_PER_DOT = 2;    // a bit's time
-constexpr int LINE_STEP = 18;        // cycles of the step from one raster line to the next
+constexpr int LINE_STEP = 25;        // cycles of the step from one raster line to the next
+constexpr int LEAD = 11;             // cycles from a line's start to its first dot
+constexpr int MOVE_LEAD = 13;        // Print_Str_d's dark run after its move, before the text
 constexpr int STEP = 127;            // beam units of one position step at scale $7F
 
 uint8_t ram_at(uint16_t address) { return ram[address & 0x3FF]; }
@@ -51,18 +53,19 @@ struct Placed {
     int y, x;  // position steps from the centre, y up
     int height, width;
     uint8_t intensity;
+    bool moved = true;  // through Print_Str_d, which runs on after its move
 };
 
 // The dots of a character row byte as the beam draws them: a run of lit bits is
-// one line; the line begins after one character's time of run-up.
+// one line; the first character's dots begin LEAD cycles into the line.
 std::vector<Line> raster_lines(const Placed &p) {
     std::vector<Line> lines;
-    int32_t ox = BEAM_CENTRE_X + p.x * STEP, oy = BEAM_CENTRE_Y - p.y * STEP;
+    int32_t ox = BEAM_CENTRE_X + p.x * STEP + (p.moved ? MOVE_LEAD * p.width : 0), oy = BEAM_CENTRE_Y - p.y * STEP;
     for (int row = 0; row < CHAR_ROWS; row++) {
         int32_t y = oy + row * -p.height * LINE_STEP;
         for (size_t i = 0; i < p.text.size(); i++) {
             uint8_t bits = rom_byte(uint16_t(CHAR_TABLE + row * CHAR_ROW + uint8_t(p.text[i]) - 0x20));
-            int32_t cell = ox + int32_t(i + 1) * CYCLES_PER_CHAR * p.width;
+            int32_t cell = ox + (LEAD + int32_t(i) * CYCLES_PER_CHAR) * p.width;
             for (int bit = 7; bit >= 0; bit--) {
                 if (!(bits >> bit & 1)) continue;
                 int last = bit;
@@ -139,7 +142,7 @@ TEST(RomText, EveryEntryPointDrawsItsText) {
                             {"Print_List_hw, second entry", "HW B", -0x10, -0x70, -10, 0x38, 0x5F},
                             {"Print_Ships", "\x68-3", -0x20, -0x70, -8, 0x48, 0x7F},
                             {"Print_Ships_x, more than nine: infinity", "\x69-\x6C", -0x30, -0x70, -8, 0x48, 0x7F},
-                            {"Print_Str from a cartridge's own move", "BARE", -0x40, -0x70, -8, 0x48, 0x7F},
+                            {"Print_Str from a cartridge's own move", "BARE", -0x40, -0x70, -8, 0x48, 0x7F, false},
                         });
 }
 
