@@ -21,6 +21,7 @@ rom_start
         INCLUDE "trap.asm"
         INCLUDE "font.asm"
         INCLUDE "api_angle.asm"
+        INCLUDE "api_misc_more.asm"
 rom_end
 
         INCLUDE "api.asm"
