@@ -284,8 +284,8 @@ Move_Mem_a
 ; The option screen: A = most players, B = number of games. Button 1 steps the
 ; players, buttons 2 and 3 the game, up and down; button 4 starts, and so do 10
 ; seconds without a press. Only button 4: a game that reads its buttons as it
-; starts expects button 4 held. Vec_Num_Players and Vec_Num_Game (both from 1) hold the choice. Returns
-; with DP = $D0; Y and U are not kept.
+; starts expects button 4 held. Vec_Num_Players and Vec_Num_Game (both from 1)
+; hold the choice. Returns with DP = $D0; Y and U are not kept.
 Select_Game
         STD   Vec_Max_Players     ; and Vec_Max_Games
         LDD   #$0101
@@ -306,7 +306,7 @@ Select_Game
         BEQ   .idle
         LDX   #SELECT_FRAMES      ; a press starts the count again
         STX   ,S
-        BITA  #$0C
+        BITA  #$08
         BNE   .start
         LDX   #Vec_Num_Players
         BITA  #$01
@@ -314,8 +314,11 @@ Select_Game
         BSR   misc_step
 .game   LEAX  1,X
         BITA  #$02
-        BEQ   .frame
+        BEQ   .down
         BSR   misc_step
+.down   BITA  #$04
+        BEQ   .frame
+        BSR   misc_step_down
         BRA   .frame
 .idle   LDX   ,S
         LEAX  -1,X
@@ -331,8 +334,16 @@ misc_step
         BLO   .up
         CLRB
 .up     INCB
+misc_store
         STB   ,X
         RTS
+; The number before, the largest after 1.
+misc_step_down
+        LDB   ,X
+        DECB
+        BNE   misc_store
+        LDB   Vec_Max_Players-Vec_Num_Players,X
+        BRA   misc_store
 
 misc_players
         FCB   $20,$C0
