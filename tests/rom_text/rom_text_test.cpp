@@ -153,18 +153,19 @@ TEST(RomText, RegistersLeftByEachCall) {
         int slot;
         uint16_t u;        // where U is left
         uint16_t text_hw;  // Vec_Text_HW left: the sized routines keep the last size
+        uint8_t scale;     // the ones that move first leave their move's $7F, Print_Str the caller's
     };
     const Case cases[] = {
-        {"Print_Str_d: U past the text", 0, cart_symbol("str_d_end"), 0xF848},
-        {"Print_Str_yx: U past the text", 1, cart_symbol("yx_end"), 0xF848},
-        {"Print_Str_hwyx: U past the text", 2, cart_symbol("hwyx_end"), 0xF030},
-        {"Print_List: U on the list's $00", 3, cart_symbol("list_end"), 0xF848},
-        {"Print_List_chk, empty list: U stays", 4, cart_symbol("empty_list"), 0xF848},
-        {"Print_List_hw: U on the list's $00", 5, cart_symbol("list_hw_end"), 0xF638},
-        {"Print_Ships: U kept", 6, MAGIC_U, 0xF848},
-        {"Print_Ships_x: U kept", 7, MAGIC_U, 0xF848},
-        {"Print_Str: U past the text", 8, cart_symbol("bare_end"), 0xF848},
-        {"Print_Str, empty text: U past its $80", 9, cart_symbol("empty_end"), 0xF848},
+        {"Print_Str_d after a game's $FF: U past the text", 0, cart_symbol("str_d_end"), 0xF848, 0x7F},
+        {"Print_Str_yx: U past the text", 1, cart_symbol("yx_end"), 0xF848, 0x7F},
+        {"Print_Str_hwyx: U past the text", 2, cart_symbol("hwyx_end"), 0xF030, 0x7F},
+        {"Print_List: U on the list's $00", 3, cart_symbol("list_end"), 0xF848, 0x7F},
+        {"Print_List_chk, empty list: U stays", 4, cart_symbol("empty_list"), 0xF848, 0x7F},
+        {"Print_List_hw: U on the list's $00", 5, cart_symbol("list_hw_end"), 0xF638, 0x7F},
+        {"Print_Ships: U kept", 6, MAGIC_U, 0xF848, 0x7F},
+        {"Print_Ships_x: U kept", 7, MAGIC_U, 0xF848, 0x7F},
+        {"Print_Str: U past the text", 8, cart_symbol("bare_end"), 0xF848, 0x33},
+        {"Print_Str, empty text: U past its $80", 9, cart_symbol("empty_end"), 0xF848, 0x33},
     };
     for (const Case &c : cases) {
         Slot s = slot(c.slot);
@@ -173,20 +174,22 @@ TEST(RomText, RegistersLeftByEachCall) {
         EXPECT_EQ(s.dp, 0xD0) << c.what << ": DP kept";
         EXPECT_EQ(s.pcr, 0xCC) << c.what << ": ZERO left asserted (PCR)";
         EXPECT_EQ(s.acr, 0x98) << c.what << ": ACR back to timer 1 on PB7, shift out at the clock";
-        EXPECT_EQ(s.scale, 0x7F) << c.what << ": scale left";
+        EXPECT_EQ(s.scale, c.scale) << c.what << ": scale left";
         EXPECT_EQ(s.text_hw, c.text_hw) << c.what << ": Vec_Text_HW";
     }
 }
 
+// The font cartridge never sets Vec_Text_HW: it prints at the size of its header's
+// title line (height -8, width 80), which the start leaves in place.
 TEST(RomText, EveryCharacterOfTheTable) {
     std::map<Line, uint8_t> drawn = run_cart(font_cart);
     std::string all;
     for (int code = 0x20; code <= 0x6F; code++) all.push_back(char(code));
     expect_texts(drawn, {
-                            {"codes $20-$33", all.substr(0x00, 20), 0x60, -0x60, -8, 0x48, 0x7F},
-                            {"codes $34-$47", all.substr(0x14, 20), 0x40, -0x60, -8, 0x48, 0x7F},
-                            {"codes $48-$5B", all.substr(0x28, 20), 0x20, -0x60, -8, 0x48, 0x7F},
-                            {"codes $5C-$6F", all.substr(0x3C, 20), -0x20, -0x60, -8, 0x48, 0x7F},
+                            {"codes $20-$33", all.substr(0x00, 20), 0x60, -0x70, -8, 0x50, 0x7F},
+                            {"codes $34-$47", all.substr(0x14, 20), 0x40, -0x70, -8, 0x50, 0x7F},
+                            {"codes $48-$5B", all.substr(0x28, 20), 0x20, -0x70, -8, 0x50, 0x7F},
+                            {"codes $5C-$6F", all.substr(0x3C, 20), -0x20, -0x70, -8, 0x50, 0x7F},
                         });
 }
 

@@ -4,6 +4,8 @@
 
 calls   LDA   #$7F
         JSR   intensity
+        LDA   #$FF
+        STA   VIA_T1CL            ; a game's scale: Print_Str_d moves at $7F all the same
         LDU   #str_d
         LDD   #$7090              ; y 112, x -112
         JSR   Print_Str_d
@@ -50,6 +52,8 @@ calls   LDA   #$7F
 
         LDD   #$C090              ; y -64, x -112
         JSR   move
+        LDA   #$33
+        STA   VIA_T1CL            ; the caller's scale, which Print_Str gives back
         LDU   #bare
         JSR   Print_Str
         JSR   record              ; slot 8
