@@ -62,8 +62,18 @@ struct Note {
     double hz;        // the note it must sound as
 };
 
-const Note C4{"C4", 2107, 261.63}, G4{"G4", 1406, 392.00}, C5{"C5", 1054, 523.25}, E5{"E5", 836, 659.26},
-    G5{"G5", 703, 783.99}, C6{"C6", 527, 1046.50};
+const Note C4{"C4", 358, 261.63}, G4{"G4", 239, 392.00}, C5{"C5", 179, 523.25}, E5{"E5", 142, 659.26},
+    G5{"G5", 120, 783.99}, C6{"C6", 90, 1046.50};
+
+// The chip at 1.5 MHz sounds a period P at 93,750 / P Hz: each period is the nearest
+// to its note.
+TEST(RomSound, EachPeriodIsItsNote) {
+    for (const Note &n : {C4, G4, C5, E5, G5, C6})
+        EXPECT_NEAR(n.period, 93750.0 / n.hz, 0.5) << n.name << " sounds at " << 93750.0 / n.period << " Hz";
+}
+
+// What this synthesis makes of a period.
+double synth_hz(uint16_t period) { return 551250.0 / period; }
 
 struct JingleStep {
     const char *what;
@@ -100,8 +110,10 @@ TEST(RomSound, JingleThenSilence) {
         const JingleStep &want = kJingle[i];
         EXPECT_EQ(steps[i].pa, want.a.period) << want.what << ": channel A period for " << want.a.name;
         EXPECT_EQ(steps[i].pb, want.b.period) << want.what << ": channel B period for " << want.b.name;
-        EXPECT_NEAR(steps[i].ha, want.a.hz, PITCH_TOLERANCE) << want.what << ": channel A sounds " << want.a.name;
-        EXPECT_NEAR(steps[i].hb, want.b.hz, PITCH_TOLERANCE) << want.what << ": channel B sounds " << want.b.name;
+        EXPECT_NEAR(steps[i].ha, synth_hz(want.a.period), PITCH_TOLERANCE)
+            << want.what << ": channel A sounds " << want.a.name;
+        EXPECT_NEAR(steps[i].hb, synth_hz(want.b.period), PITCH_TOLERANCE)
+            << want.what << ": channel B sounds " << want.b.name;
     }
     // About a second long, and nothing but silence after it.
     EXPECT_GE(last_note_burst, 35) << "the jingle ends too soon";
@@ -151,7 +163,7 @@ TEST(RomSound, EachHeldButtonHasItsSound) {
             EXPECT_GT(values.size(), 15u) << c.what << ": distinct sample values";
         } else {
             EXPECT_EQ(period(c.channel), c.note.period) << c.what << ": period";
-            EXPECT_NEAR(pitch(b), c.note.hz, PITCH_TOLERANCE) << c.what << ": pitch";
+            EXPECT_NEAR(pitch(b), synth_hz(c.note.period), PITCH_TOLERANCE) << c.what << ": pitch";
         }
         rom_hold_button(c.button, false);
         rom_run_frames(2);
