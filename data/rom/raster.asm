@@ -6,9 +6,9 @@
 ; and timer 2's low latch at 0 a bit lasts 2 cycles, bit 7 at the left and lit
 ; when set. The first dot comes 11 cycles after the line starts.
 ;
-; Between lines the beam goes back dark. For the first 25 cycles it also steps
-; down with Vec_Text_Height in the Y hold, so lines are 25 x |height| units apart
-; whatever the text's length; then it runs on straight to where the line began.
+; Between lines the beam goes back dark, and for the last 25 cycles of the way it
+; also steps down with Vec_Text_Height in the Y hold, so lines are 25 x |height|
+; units apart whatever the text's length.
 ; It goes back at full speed (-128 on the DAC) when the line's length allows an
 ; exact return: a line of F cycles at width W comes back in F x W / 128 cycles, so
 ; the line is stretched, dark, to a multiple of 128 / gcd(W, 128) cycles. When
@@ -36,17 +36,6 @@ LOC_DAC      EQU   4              ; the DAC on the way back
 LOC_SCALE    EQU   5              ; the scale given back at the end
 LOC_PLAIN    EQU   6              ; the line's cycles before any stretch
 LOC_SIZE     EQU   8
-
-; A into the Y hold, the way back's DAC (the caller's LOC_DAC) on the DAC after it.
-; B changed.
-raster_y
-        STA   <VIA_ORA
-        LDD   #ORB_Y_SAMPLE<<8|ORB_HOLD
-        STA   <VIA_ORB
-        STB   <VIA_ORB
-        LDA   LOC_DAC+2,S
-        STA   <VIA_ORA
-        RTS
 
 ; The shift register out under timer 2, a bit every 2 cycles once the divider has
 ; run out; the beam dark.
@@ -208,14 +197,32 @@ raster_body
         LEAX  CHAR_ROW,X
         CMPX  #Char_Table-CHAR_FIRST+CHAR_ROWS*CHAR_ROW
         BEQ   raster_end
-        LDA   Vec_Text_Height
-        JSR   raster_y
-        LDD   #LINE_STEP
-        JSR   raster_ramp         ; down, and back at the same time
-        CLRA
-        JSR   raster_y
+        LDA   LOC_DAC,S
+        STA   <VIA_ORA            ; back, the Y hold still at 0
         LDD   LOC_BACK,S
-        JSR   raster_ramp         ; the rest of the way back
+        STB   <VIA_T1CL
+        STA   <VIA_T1CH
+        LDB   #IFR_T1
+.back   BITB  <VIA_IFR
+        BEQ   .back
+        LDA   Vec_Text_Height
+        STA   <VIA_ORA
+        LDD   #ORB_Y_SAMPLE<<8|ORB_HOLD
+        STA   <VIA_ORB
+        STB   <VIA_ORB            ; the height in the Y hold
+        LDA   LOC_DAC,S
+        STA   <VIA_ORA
+        LDD   #LINE_STEP
+        STB   <VIA_T1CL
+        STA   <VIA_T1CH           ; down, and the last of the way back
+        LDB   #IFR_T1
+.step   BITB  <VIA_IFR
+        BEQ   .step
+        CLRA
+        STA   <VIA_ORA
+        LDD   #ORB_Y_SAMPLE<<8|ORB_HOLD
+        STA   <VIA_ORB
+        STB   <VIA_ORB            ; the Y hold at 0 again
         LDA   Vec_Text_Width
         STA   <VIA_ORA
         BRA   .line
