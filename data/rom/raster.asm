@@ -31,8 +31,8 @@ SHIFT_SETTLE EQU   256            ; the shift clock's divider may still count do
 
 ; The body's locals on the stack.
 LOC_FWD      EQU   0              ; a line's cycles
-LOC_BACK     EQU   2              ; cycles of the way back after the step down
-LOC_DAC      EQU   4              ; the DAC on the way back
+LOC_DAC      EQU   2              ; the DAC on the way back
+LOC_BACK     EQU   3              ; cycles of the way back before the step down
 LOC_SCALE    EQU   5              ; the scale given back at the end
 LOC_PLAIN    EQU   6              ; the line's cycles before any stretch
 LOC_SIZE     EQU   8
@@ -105,12 +105,10 @@ raster_move
         LDB   Vec_Text_Width
         BSR   raster_hold
         LDD   #MOVE_LEAD
-        BSR   raster_ramp
-        STA   <VIA_ORA            ; A = 0: the beam stands still
-        LDD   #SHIFT_SETTLE-TEXT_SCALE-MOVE_LEAD
-        BSR   raster_start
-; Timer 1 counts out the clock's settling, the beam still. The line's length, and
-; how the beam comes back from it, are worked out meanwhile.
+        BSR   raster_ramp         ; the clock has settled: this took over 256 cycles
+; Timer 1 counts out the clock's settling, the beam still (after a move, its flag
+; is up already). The line's length, and how the beam comes back from it, are
+; worked out meanwhile.
 raster_body
         STU   Vec_Str_Ptr
         LDX   #LINE_TAIL
@@ -174,15 +172,17 @@ raster_body
         SUBD  #LINE_STEP
         STD   LOC_BACK,S
         LDX   #Char_Table-CHAR_FIRST
+        LDU   Vec_Str_Ptr
+        LDD   LOC_FWD,S
+        STB   <VIA_T1CL           ; the first line's latch: the settling's count is loaded
         LDB   #IFR_T1
 .settle BITB  <VIA_IFR
         BEQ   .settle
-        LDA   Vec_Text_Width
+; Each line: the beam at its start, the Y hold at 0, U at the text, the latch's low
+; byte set. Whatever needs no beam is done while a ramp runs.
+.line   LDA   Vec_Text_Width
         STA   <VIA_ORA
-.line   LDU   Vec_Str_Ptr
-        LDD   LOC_FWD,S
-        STB   <VIA_T1CL
-        TFR   A,B
+        LDB   LOC_FWD,S
         LDA   ,U+
         STB   <VIA_T1CH           ; the beam runs right
         NOP                       ; the first dot 11 cycles on
@@ -191,42 +191,46 @@ raster_body
         STA   <VIA_SR
         LDA   ,U+
         BPL   .char
-        LDB   #IFR_T1
-.run    BITB  <VIA_IFR
-        BEQ   .run
+        LDB   LOC_BACK+1,S
+        STB   <VIA_T1CL
         LEAX  CHAR_ROW,X
         CMPX  #Char_Table-CHAR_FIRST+CHAR_ROWS*CHAR_ROW
         BEQ   raster_end
-        LDA   LOC_DAC,S
-        STA   <VIA_ORA            ; back, the Y hold still at 0
-        LDD   LOC_BACK,S
-        STB   <VIA_T1CL
-        STA   <VIA_T1CH
+        LDB   #IFR_T1
+.run    BITB  <VIA_IFR
+        BEQ   .run
+        LDD   LOC_DAC,S           ; and the way back's high byte
+        STA   <VIA_ORA
+        STB   <VIA_T1CH           ; back, the Y hold still at 0
+        LDU   Vec_Str_Ptr
+        LDA   #LINE_STEP
+        STA   <VIA_T1CL
+        LDA   Vec_Text_Height
         LDB   #IFR_T1
 .back   BITB  <VIA_IFR
         BEQ   .back
-        LDA   Vec_Text_Height
         STA   <VIA_ORA
         LDD   #ORB_Y_SAMPLE<<8|ORB_HOLD
         STA   <VIA_ORB
         STB   <VIA_ORB            ; the height in the Y hold
-        LDA   LOC_DAC,S
-        STA   <VIA_ORA
-        LDD   #LINE_STEP
+        LDB   LOC_DAC,S
+        STB   <VIA_ORA
+        STA   <VIA_T1CH           ; A = 0: down, and the last of the way back
+        LDB   LOC_FWD+1,S
         STB   <VIA_T1CL
-        STA   <VIA_T1CH           ; down, and the last of the way back
         LDB   #IFR_T1
 .step   BITB  <VIA_IFR
         BEQ   .step
         CLRA
         STA   <VIA_ORA
-        LDD   #ORB_Y_SAMPLE<<8|ORB_HOLD
         STA   <VIA_ORB
-        STB   <VIA_ORB            ; the Y hold at 0 again
-        LDA   Vec_Text_Width
-        STA   <VIA_ORA
+        INCA
+        STA   <VIA_ORB            ; the Y hold at 0 again
         BRA   .line
 raster_end
+        LDB   #IFR_T1
+.last   BITB  <VIA_IFR
+        BEQ   .last
         LDA   LOC_SCALE,S
         STA   <VIA_T1LL
         CLRA
