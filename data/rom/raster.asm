@@ -4,12 +4,13 @@
 ; Vec_Text_Width units a cycle while the shift register puts out one byte of the
 ; character table per character, every 18 cycles; with the register in mode 101
 ; and timer 2's low latch at 0 a bit lasts 2 cycles, bit 7 at the left and lit
-; when set. The first dot comes 11 cycles after the line starts.
+; when set. The first dot comes 11 cycles after the line starts. A text ends at
+; its first byte with bit 7 set; codes $20-$6F are in the table.
 ;
 ; Between lines the beam goes back dark, and for the last 25 cycles of the way it
-; also steps down with Vec_Text_Height in the Y hold, so lines are 25 x |height|
-; units apart whatever the text's length.
-; It goes back at full speed (-128 on the DAC) when the line's length allows an
+; also steps down with Vec_Text_Height in the Y hold (a negative height goes
+; down), so lines are 25 x |height| units apart whatever the text's length. It
+; goes back at full speed (-128 on the DAC) when the line's length allows an
 ; exact return: a line of F cycles at width W comes back in F x W / 128 cycles, so
 ; the line is stretched, dark, to a multiple of 128 / gcd(W, 128) cycles. When
 ; that costs more than it saves (odd widths, short texts), it goes back at the

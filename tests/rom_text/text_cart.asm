@@ -90,6 +90,12 @@ list_hw FCB   $FA,$40,$00,$90     ; height -6, width 64
         FCB   $F6,$38,$F0,$90     ; height -10, width 56
         FCC   "HW B"
         FCB   $80
+        FCB   $F9,$51,$00,$10     ; height -7, width 81: odd, back at its own speed
+        FCC   "ODD W"
+        FCB   $80
+        FCB   $F8,$48,$F0,$10     ; one character: too short to come back faster
+        FCC   "1"
+        FCB   $80
 list_hw_end
         FCB   0
 ships_at
