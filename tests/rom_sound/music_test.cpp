@@ -4,8 +4,11 @@
 // give, every tune of the ROM, and the tables cartridges point at.
 #include <cmath>
 
-#include "sound/audio.h"
+#include "rom_audio.h"
 #include "sound_calls.h"
+
+// The chip's tone period has 12 bits: a longer one loses its top bits.
+constexpr uint16_t TONE_PERIOD_LIMIT = 4096;
 
 namespace {
 
@@ -221,7 +224,7 @@ TEST_F(Music, EveryTuneOfTheRomPlaysAndEnds) {
             for (int ch = 0; ch < 3; ch++)
                 if (psg_get(8 + ch)) {
                     if (psg_get(7) & (1 << ch)) continue;  // noise alone
-                    EXPECT_LT(psg_period(ch), AUDIO_TONE_SILENT) << what << ": channel " << ch << " audible";
+                    EXPECT_LT(psg_period(ch), TONE_PERIOD_LIMIT) << what << ": channel " << ch << " audible";
                 }
         }
         EXPECT_EQ(ram_get(MUSIC_FLAG), 0) << what << ": never ended";
@@ -252,8 +255,8 @@ TEST(MusicTables, NotesSoundAtTheirPitch) {
                           {"A#7, the highest", 63, 3729.31}};
     for (const Case &c : cases) {
         uint16_t p = note_period(c.note);
-        EXPECT_LT(p, AUDIO_TONE_SILENT) << c.what;
-        EXPECT_NEAR(p, 93750.0 / c.hz, 0.5) << c.what << ": period " << p << " sounds at " << 93750.0 / p << " Hz";
+        EXPECT_LT(p, TONE_PERIOD_LIMIT) << c.what;
+        EXPECT_NEAR(p, 93750.0 / c.hz, 0.5) << c.what << ": period " << p << " sounds at " << chip_hz(p) << " Hz";
     }
     for (int note = 1; note < 64; note++)
         EXPECT_LT(note_period(note), note_period(note - 1)) << "note " << note << " above the one below it";
@@ -306,7 +309,8 @@ TEST_F(Music, InitMusicBufSilencesTheImage) {
     EXPECT_EQ(r.regs.u, 0x2222);
 }
 
-// music1 as it writes the chip: its first note is G4, its last a chord of C.
+// music1 through the chip: its first note is G4, its last a chord of C; each channel
+// heard alone sounds the chip's pitch of the period written for its note.
 TEST_F(Music, Music1SoundsItsNotes) {
     struct Case {
         const char *what;
@@ -320,6 +324,7 @@ TEST_F(Music, Music1SoundsItsNotes) {
         while (at <= c.frame) frame(0xFD0D), at++;
         // The vibrato moves the period by at most 1 either way.
         EXPECT_NEAR(psg_period(c.channel), note_period(c.note), 1) << c.what;
+        EXPECT_NEAR(channel_pitch(c.channel) / chip_hz(psg_period(c.channel)), 1.0, 0.01) << c.what;
     }
 }
 

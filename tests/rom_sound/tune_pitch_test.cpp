@@ -3,6 +3,7 @@
 // 1,500,000 / (16 x P) Hz and reads only the low 4 bits of a coarse register.
 #include <cmath>
 
+#include "rom_audio.h"
 #include "sound_calls.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 constexpr uint16_t INIT_MUSIC_CHK = 0xF687, DO_SOUND = 0xF289;
 constexpr int TUNE_FRAMES_MAX = 600;
 constexpr double CENTS_TOLERANCE = 30;  // rounding of the period and the vibrato's step
-
-double chip_hz(uint16_t period) { return 93750.0 / period; }
 
 // Cents from A4 = 440 Hz.
 double cents(double hz) { return 1200 * std::log2(hz / 440.0); }
