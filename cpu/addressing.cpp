@@ -179,3 +179,7 @@ void op_tfr() {
     uint8_t post = cpu_fetch8();
     reg_set(post & 0x0F, reg_get(post >> 4));
 }
+
+int ea_indexed_cycles(uint8_t post) {
+    return post & POST_NOT_OFFSET5 ? indexed_modes[post & 0x1F].cycles : 1;
+}

@@ -582,3 +582,8 @@ int32_t cpu_run(int irq, int firq) {
     cpu_run_cycles = 0;
     return used;
 }
+
+int cpu_opcode_cycles(int page, uint8_t opcode) {
+    const uint8_t *table = page == 1 ? page1_cycles : page == 2 ? page2_cycles : page0_cycles;
+    return table[opcode];
+}
