@@ -330,3 +330,32 @@ TEST(AsmSyntax, SizeFromTheProgram) {
 }
 
 }  // namespace
+
+// programs/constructs.asm uses each of the forms above once; its comments show the
+// bytes of every line, worked out by hand.
+TEST(AsmSyntax, ProgramOfEveryConstruct) {
+    AsmOptions o;
+    o.base_from_org = true;
+    AsmResult r = asm_assemble_file(ASM_PROGRAMS_DIR "/constructs.asm", o);
+    ASSERT_EQ(test_asm_errors(r), "");
+    const std::vector<uint8_t> want = {
+        0x04, 0x03, 0x0F,                          // 2000: IFDEF, IF ... ELSIF, IFEQ with @17
+        0x86, 0x01, 0xB7, 0xC8, 0x80,              // 2003: store 1,$C880
+        0xC6, 0x05, 0x5A, 0x26, 0xFD,              // 2008: delay 5
+        0xC6, 0x06, 0x5A, 0x26, 0xFD,              // 200D: delay 6, its own .wait
+        0x12, 0x20, 0xFD, 0x20, 0x01, 0x12, 0x39,  // 2012: 1, BRA 1B, BRA 1F, NOP, 1
+        0x4D, 0x55, 0x4C, 0x04,                    // 2019: FCC "MUL",EOT
+        0x4F, 0xCB,                                // 201D: FCS "OK"
+        0x68, 0x69, 0x00,                          // 201F: FCN "hi"
+        0x01, 0x02, 0x03, 0x04,                    // 2022: FQB
+        0x00, 0x00, 0xAA, 0xAA,                    // 2026: RZB 2, RZB 2,$AA
+        0x61, 0x09, 0x62, 0x5C, 0x0A,              // 202A: escapes
+        0x01, 0x00, 0x01, 0x0F,                    // 202F: comparisons, !, ~
+        0x86, 0x42, 0xCC, 0x00, 0x06, 0x34, 0x06, 0x39,  // 2033: comments without ';'
+        0x20, 0x3B,                                // 203B: INCLUDE with a UTF-8 mark and CRLF
+        0x51, 0x58,                                // 203D: INCLUDEBIN
+        0x20, 0x03, 0x20, 0x19,                    // 203F: FDB start,text
+    };
+    EXPECT_EQ(r.base, 0x2000u);
+    EXPECT_EQ(test_hex(r.image), test_hex(want));
+}
