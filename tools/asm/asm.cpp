@@ -247,6 +247,7 @@ void assemble_pass(PassOutput &out) {
     asm_state.numeric.clear();
     asm_state.statement = 0;
     asm_state.expansions = 0;
+    asm_state.expanded_lines = 0;
     asm_state.macro_depth = 0;
     asm_state.call_line = -1;
     asm_state.lowest_org = kAddressLimit;

@@ -87,6 +87,8 @@ struct AsmState {
     std::vector<int> statement_lines;  // per statement: its line
     int statement;      // number of the statement being assembled in this pass
     int expansions;     // macro expansions so far in this pass (\@ is the count)
+    int expanded_lines; // lines those expansions gave
+    bool expansion_failed;  // a limit ended the current outermost expansion
     int macro_depth;    // macros being expanded inside each other
     int call_line;      // the outermost macro call being expanded, -1 outside macros
     std::string macro_name;  // the macro of call_line

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kMaxMacroDepth = 16;
+// Lines all expansions of one pass may give: calls nested 16 deep can otherwise
+// multiply without bound.
+constexpr int kMaxExpandedLines = 1000000;
 
 std::string substitute(const std::string &text, const std::vector<std::string_view> &args,
                        const std::vector<std::string> &params, int expansion) {
@@ -52,8 +55,10 @@ std::string substitute(const std::string &text, const std::vector<std::string_vi
 
 void asm_expand(const AsmMacro &macro, const std::string &name, std::string_view arguments,
                 void (*run)(const std::string &text)) {
-    if (asm_state.macro_depth >= kMaxMacroDepth) {
-        asm_error("macro calls nested too deeply");
+    // Either limit ends the whole outermost expansion, with one error.
+    if (asm_state.macro_depth >= kMaxMacroDepth || asm_state.expanded_lines > kMaxExpandedLines) {
+        asm_error(asm_state.macro_depth >= kMaxMacroDepth ? "macro calls nested too deeply" : "macro expansions too long");
+        asm_state.expansion_failed = true;
         return;
     }
     std::vector<std::string_view> args;
@@ -70,7 +75,14 @@ void asm_expand(const AsmMacro &macro, const std::string &name, std::string_view
     asm_state.scope = name + "#" + std::to_string(expansion);
     size_t conditions = asm_state.conditions.size();
     ++asm_state.macro_depth;
-    for (int line = macro.first; line < macro.end && !(asm_state.too_many && asm_state.pass >= 2); ++line) {
+    for (int line = macro.first; line < macro.end && !asm_state.expansion_failed; ++line) {
+        if (asm_state.too_many && asm_state.pass >= 2) break;
+        if (++asm_state.expanded_lines > kMaxExpandedLines) {
+            asm_state.line = call;
+            asm_error("macro expansions too long");
+            asm_state.expansion_failed = true;
+            break;
+        }
         asm_state.line = line;
         run(substitute(asm_state.lines[line].text, args, macro.params, expansion));
     }
@@ -82,5 +94,8 @@ void asm_expand(const AsmMacro &macro, const std::string &name, std::string_view
         asm_state.conditions.resize(conditions);
     }
     asm_state.scope = scope;
-    if (outermost) asm_state.call_line = -1;
+    if (outermost) {
+        asm_state.call_line = -1;
+        asm_state.expansion_failed = false;
+    }
 }
