@@ -197,7 +197,7 @@ struct ValueCase {
 };
 
 const ValueCase kOperators[] = {
-    {"equal", "3==3", 1},          {"not equal", "3!=3", 0},          {"not equal <>", "2<>3", 1},
+    {"equal", "3==3", 1},          {"equal as some sources write it", "3 = 4", 0},          {"not equal", "3!=3", 0},          {"not equal <>", "2<>3", 1},
     {"less", "2<3", 1},            {"less or equal", "3<=2", 0},      {"greater", "3>2", 1},
     {"greater or equal", "2>=3", 0}, {"logical and", "1&&0", 0},      {"logical or", "0||7", 1},
     {"logical not", "!0", 1},      {"logical not of a value", "!5", 0},

@@ -395,7 +395,7 @@ const BinaryLevel kLevels[] = {
     {{"|"}},
     {{"^"}},
     {{"&"}},
-    {{"==", "!=", "<>"}},
+    {{"==", "=", "!=", "<>"}},
     {{"<", "<=", ">", ">="}},
     {{"<<", ">>"}},
     {{"+", "-"}},
@@ -405,12 +405,12 @@ constexpr int kLevelCount = sizeof kLevels / sizeof kLevels[0];
 
 // Every operator, the longer first, so that "<<" is never read as "<".
 const char *const kOperators[] = {"||", "&&", "==", "!=", "<>", "<=", ">=", "<<", ">>", "|", "^",
-                                  "&",  "<",  ">",  "+",  "-",  "*",  "/",  "%"};
+                                  "&",  "<",  ">",  "=",  "+",  "-",  "*",  "/",  "%"};
 
 int64_t apply(Parser &p, const std::string &op, int64_t a, int64_t b, bool known) {
     if (op == "||") return a != 0 || b != 0;
     if (op == "&&") return a != 0 && b != 0;
-    if (op == "==") return a == b;
+    if (op == "==" || op == "=") return a == b;
     if (op == "!=" || op == "<>") return a != b;
     if (op == "<") return a < b;
     if (op == "<=") return a <= b;
