@@ -32,44 +32,43 @@ function(equ name value)
   set(text "${text}${name}${pad}EQU   $${value}\n" PARENT_SCOPE)
 endfunction()
 
-# Usual name, then the ROM's own.
-set(via
-  VIA_port_b VIA_ORB  VIA_port_a VIA_ORA  VIA_DDR_b VIA_DDRB  VIA_DDR_a VIA_DDRA
-  VIA_t1_cnt_lo VIA_T1CL  VIA_t1_cnt_hi VIA_T1CH  VIA_t1_lch_lo VIA_T1LL  VIA_t1_lch_hi VIA_T1LH
-  VIA_t2_lo VIA_T2CL  VIA_t2_hi VIA_T2CH  VIA_shift_reg VIA_SR  VIA_aux_cntl VIA_ACR
-  VIA_cntl VIA_PCR  VIA_int_flags VIA_IFR  VIA_int_enable VIA_IER  VIA_port_a_nohs VIA_ORA_NH)
-set(text "${text}\n; The VIA 6522 at $D000 (direct page $D0).\n")
-list(LENGTH via count)
-math(EXPR last "${count} - 1")
-foreach(i RANGE 0 ${last} 2)
-  math(EXPR j "${i} + 1")
-  list(GET via ${i} usual)
-  list(GET via ${j} own)
-  if(NOT DEFINED value_${own})
-    message(FATAL_ERROR "the system ROM does not define ${own}")
-  endif()
-  equ(${usual} ${value_${own}})
-endforeach()
-
-# The sound chip's register numbers: those the ROM names (-) from its symbols, the
-# rest from the chip's register map.
-set(text "${text}\n; The sound chip's registers, for Sound_Byte (A = register, B = value).\n")
-set(psg PSG_TONE_A - PSG_TONE_B 02 PSG_TONE_C 04 PSG_NOISE - PSG_MIXER - PSG_AMP_A - PSG_AMP_B 09
-  PSG_AMP_C 0A PSG_ENV_PERIOD 0B PSG_ENV_SHAPE 0D PSG_PORT -)
-list(LENGTH psg count)
-math(EXPR last "${count} - 1")
-foreach(i RANGE 0 ${last} 2)
-  math(EXPR j "${i} + 1")
-  list(GET psg ${i} name)
-  list(GET psg ${j} value)
-  if(value STREQUAL "-")
-    if(NOT DEFINED value_${name})
-      message(FATAL_ERROR "the system ROM does not define ${name}")
+# Pairs of a name and where its value comes from: a ROM symbol, or a $ value. With
+# BYTE the ROM's value is written as two digits.
+function(registers pairs)
+  cmake_parse_arguments(R "BYTE" "" "" ${ARGN})
+  list(LENGTH pairs count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET pairs ${i} name)
+    list(GET pairs ${j} from)
+    if(from MATCHES "^\\$(.*)")
+      set(value ${CMAKE_MATCH_1})
+    elseif(DEFINED value_${from})
+      set(value ${value_${from}})
+      if(R_BYTE)
+        string(SUBSTRING "${value}" 2 2 value)
+      endif()
+    else()
+      message(FATAL_ERROR "the system ROM does not define ${from}")
     endif()
-    string(SUBSTRING "${value_${name}}" 2 2 value)
-  endif()
-  equ(${name} ${value})
-endforeach()
+    equ(${name} ${value})
+  endforeach()
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
+
+# The cartridges' usual names, then the ROM's own.
+set(text "${text}\n; The VIA 6522 at $D000 (direct page $D0).\n")
+registers("VIA_port_b;VIA_ORB;VIA_port_a;VIA_ORA;VIA_DDR_b;VIA_DDRB;VIA_DDR_a;VIA_DDRA;\
+VIA_t1_cnt_lo;VIA_T1CL;VIA_t1_cnt_hi;VIA_T1CH;VIA_t1_lch_lo;VIA_T1LL;VIA_t1_lch_hi;VIA_T1LH;\
+VIA_t2_lo;VIA_T2CL;VIA_t2_hi;VIA_T2CH;VIA_shift_reg;VIA_SR;VIA_aux_cntl;VIA_ACR;\
+VIA_cntl;VIA_PCR;VIA_int_flags;VIA_IFR;VIA_int_enable;VIA_IER;VIA_port_a_nohs;VIA_ORA_NH")
+
+# The sound chip's register numbers: those the ROM names from its symbols, the rest
+# from the chip's register map.
+set(text "${text}\n; The sound chip's registers, for Sound_Byte (A = register, B = value).\n")
+registers("PSG_TONE_A;PSG_TONE_A;PSG_TONE_B;$02;PSG_TONE_C;$04;PSG_NOISE;PSG_NOISE;PSG_MIXER;PSG_MIXER;\
+PSG_AMP_A;PSG_AMP_A;PSG_AMP_B;$09;PSG_AMP_C;$0A;PSG_ENV_PERIOD;$0B;PSG_ENV_SHAPE;$0D;PSG_PORT;PSG_PORT" BYTE)
 
 set(text "${text}\n; RAM variables of the system ROM.\n")
 foreach(name ${symbols})
