@@ -153,6 +153,13 @@ const SourceCase kMacros[] = {
 
 TEST(AsmSyntax, Macros) { check_cases("macros", kMacros, std::size(kMacros)); }
 
+TEST(AsmSyntax, MacroLocalLabelsStayOutOfTheSymbolTable) {
+    AsmResult r = asm_assemble_text("m.asm", "        ORG 0\nm       MACRO\n.l      BRA .l\n        ENDM\nmain    m\n",
+                                    test_asm_options(0, 2));
+    ASSERT_EQ(test_asm_errors(r), "");
+    EXPECT_EQ(r.symbols, "main $0000\n");
+}
+
 TEST(AsmSyntax, MacroExpansionInTheListing) {
     AsmResult r = asm_assemble_text(
         "l.asm", "        ORG $10\nld2     MACRO\n        LDA \\1\n        LDB \\2\n        ENDM\nstart   ld2 #1,#2\n",

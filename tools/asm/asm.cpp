@@ -314,9 +314,12 @@ std::string unsettled_error(const std::map<std::string, AsmSymbol> &previous, co
     return asm_state.files[at.file] + ":" + std::to_string(at.number) + ": " + what;
 }
 
+// Local labels of macro expansions (MACRO#3.loop) are left out: no source can name them.
 std::string symbol_table() {
     std::string s;
-    for (const auto &[name, sym] : asm_state.symbols) s += name + " $" + asm_hex(sym.value, sym.value > 0xFFFF || sym.value < 0 ? 8 : 4) + "\n";
+    for (const auto &[name, sym] : asm_state.symbols)
+        if (name.find('#') == std::string::npos)
+            s += name + " $" + asm_hex(sym.value, sym.value > 0xFFFF || sym.value < 0 ? 8 : 4) + "\n";
     return s;
 }
 
