@@ -109,6 +109,7 @@ const SourceCase kConditionals[] = {
     {"ERROR in the branch taken", "        IF 1\n        ERROR \"table too long\"\n        ENDIF", {},
      {"2: table too long"}},
     {"ERR", "        ERR stop here", {}, {"1: stop here"}},
+    {"a ; inside the quoted message", "        ERROR \"a;b\" ; why", {}, {"1: a;b"}},
 };
 
 TEST(AsmSyntax, Conditionals) { check_cases("conditionals", kConditionals, std::size(kConditionals)); }

@@ -31,8 +31,9 @@ std::string operand_of(const std::string &mnemonic, std::string_view rest) {
     if ((op && op->kind == ASM_INHERENT) || listed(kNoOperand, std::size(kNoOperand), mnemonic)) return "";
     rest = asm_trim(rest);
     if (listed(kTextOperand, std::size(kTextOperand), mnemonic)) {
-        size_t semicolon = rest.find(';');
-        return std::string(asm_trim(rest.substr(0, semicolon)));
+        size_t i = 0;
+        while (i < rest.size() && rest[i] != ';') i = rest[i] == '"' ? asm_skip_quoted(rest, i) : i + 1;
+        return std::string(asm_trim(rest.substr(0, i)));
     }
     if (is_string_directive(mnemonic) && !rest.empty() && rest[0] != '"') {
         // /text/: the string ends at the same character; values after a comma, or a
