@@ -34,7 +34,7 @@ constexpr int REG_DP = 0xB;
 constexpr uint16_t EA_UNDEFINED = 0x0000;
 
 uint16_t ea_indexed(int &cycles);
-// The cycles ea_indexed adds for a post-byte. For the assembler's listing.
+// The cycles a post-byte adds, -1 for an undefined one (for the disassembler).
 int ea_indexed_cycles(uint8_t post);
 
 // Taken when the condition equals bit 0 of the opcode: the even opcode of each

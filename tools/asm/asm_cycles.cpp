@@ -1,6 +1,7 @@
 // The listing's cycle column, from the processor's own tables: the opcode's base
 // cycles, the indexed post-byte's extra cycles, one cycle per byte a stack move
 // carries, and the branches' share.
+#include <algorithm>
 #include <string>
 
 #include "cpu/addressing.h"
@@ -35,9 +36,9 @@ std::string asm_cycles(const std::vector<uint8_t> &bytes) {
     bool has_post = at + 1 < bytes.size();
     uint8_t post = has_post ? bytes[at + 1] : 0;
     uint8_t group = op & 0xF0;
-    int cycles = cpu_opcode_cycles(page, op);
+    int cycles = cpu_base_cycles(page, op);
     bool indexed = group == 0x60 || group == 0xA0 || group == 0xE0 || (page == 0 && op >= 0x30 && op <= 0x33);
-    if (indexed && has_post) cycles += ea_indexed_cycles(post);
+    if (indexed && has_post) cycles += std::max(ea_indexed_cycles(post), 0);
     if (group == 0x20) {
         if (page == 1) return op == 0x21 ? "5" : LONG_BRANCH;
         cycles += SHORT_BRANCH_CYCLES;

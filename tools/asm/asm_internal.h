@@ -148,6 +148,8 @@ const AsmOp *asm_find_op(const std::string &upper_name);
 // The cycles of the instruction whose bytes are given, as the listing shows them:
 // "5", or "5/6" for a long branch taken or not, "6/15" for RTI.
 std::string asm_cycles(const std::vector<uint8_t> &bytes);
+// The whole table, in its order (the disassembler's reverse index reads it).
+const AsmOp *asm_op_table(int *count);
 // Register codes of TFR and EXG, -1 for an unknown name.
 int asm_pair_code(const std::string &upper_name);
 
