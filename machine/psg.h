@@ -13,7 +13,7 @@ constexpr uint8_t PSG_BUS_WRITE = 0x10;  // port A is stored in the selected reg
 constexpr uint8_t PSG_BUS_LATCH = 0x18;  // port A selects a register, if below 16
 
 constexpr int PSG_REGISTERS = 16;
-constexpr int PSG_BUTTONS = 14;  // I/O port: bits 0-3 buttons 1-4, 0 = pressed
+constexpr int PSG_BUTTONS = 14;  // I/O port: bits 0-3 pad 1, 4-7 pad 2, 0 = pressed
 
 // The sixteen registers as last written. The audio thread reads them while the main
 // thread writes them: each entry is a relaxed atomic byte, loaded and stored whole.

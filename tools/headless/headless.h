@@ -6,6 +6,7 @@
 enum HeadlessKey { KEY_1, KEY_2, KEY_3, KEY_4, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_COUNT };
 
 struct HeadlessHold {
+    int pad;  // 0 or 1: controller 1 or 2
     HeadlessKey key;
     int64_t from_frame, to_frame;  // held while from <= frames drawn <= to
 };

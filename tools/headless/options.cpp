@@ -29,8 +29,13 @@ bool parse_count(const char *text, int64_t *out) {
     return true;
 }
 
-// KEY@FROM-TO
+// [PAD:]KEY@FROM-TO, PAD 1 or 2, 1 when left out.
 bool parse_hold(const char *text, HeadlessHold *hold) {
+    hold->pad = 0;
+    if ((text[0] == '1' || text[0] == '2') && text[1] == ':') {
+        hold->pad = text[0] - '1';
+        text += 2;
+    }
     const char *at = std::strchr(text, '@');
     if (!at) return false;
     bool known = false;
@@ -72,7 +77,8 @@ void headless_print_usage() {
         "  --frames <n>          Stop after n displayed frames (default 60)\n"
         "  --cycles <n>          Stop after n emulated cycles instead\n"
         "  --hold <key>@<f>-<t>  Hold a controller input from frame f to frame t;\n"
-        "                        key is one of 1 2 3 4 left right up down\n"
+        "                        key is one of 1 2 3 4 left right up down,\n"
+        "                        2:<key> for the second controller\n"
         "  --dump <file>         Write the final state as text (- for standard output)\n"
         "  --svg <file>          Write the last drawn frame as an SVG picture\n"
         "  --wav <file>          Write the sound, one buffer per burst, as a WAV file\n"
