@@ -7,22 +7,22 @@
 namespace {
 
 constexpr int SDL_AXIS_MAX = 32767;
-constexpr int SDL_AXIS_MIN = -32768;
 
 SDL_Joystick *gamepad_devices[CONTROLLER_PADS];
 
 }  // namespace
 
 uint8_t gamepad_axis_value(int value, bool vertical) {
-    // SDL's up is negative, the console's is high: a vertical value is mirrored first.
-    int v = vertical ? -value : value;
-    if (v > -GAMEPAD_DEAD_ZONE && v < GAMEPAD_DEAD_ZONE) return AXIS_CENTRE;
-    int deflection;
-    if (v > 0)
-        deflection = AXIS_CENTRE + (v - GAMEPAD_DEAD_ZONE) * (AXIS_HIGH - AXIS_CENTRE) / (SDL_AXIS_MAX - GAMEPAD_DEAD_ZONE);
-    else
-        deflection = AXIS_CENTRE - (-v - GAMEPAD_DEAD_ZONE) * (AXIS_CENTRE - AXIS_LOW) / (-SDL_AXIS_MIN - GAMEPAD_DEAD_ZONE);
-    return uint8_t(deflection < AXIS_LOW ? AXIS_LOW : deflection > AXIS_HIGH ? AXIS_HIGH : deflection);
+    // SDL's range is one longer below than above: -32,768 counts as -32,767. SDL's up
+    // is negative, the console's is high: a vertical value is mirrored.
+    int v = value < -SDL_AXIS_MAX ? -SDL_AXIS_MAX : value > SDL_AXIS_MAX ? SDL_AXIS_MAX : value;
+    if (vertical) v = -v;
+    int magnitude = v < 0 ? -v : v;
+    if (magnitude <= GAMEPAD_DEAD_ZONE) return AXIS_CENTRE;
+    const int d = magnitude - GAMEPAD_DEAD_ZONE, range = SDL_AXIS_MAX - GAMEPAD_DEAD_ZONE;
+    // 128 steps below the centre, 127 above it.
+    if (v > 0) return uint8_t(AXIS_CENTRE + d * (AXIS_HIGH - AXIS_CENTRE) / range);
+    return uint8_t(AXIS_CENTRE - d * (AXIS_CENTRE - AXIS_LOW) / range);
 }
 
 uint8_t gamepad_hat_x(uint8_t hat) {

@@ -20,6 +20,8 @@ VideoView video_fit(int32_t window_width, int32_t window_height, int32_t aspect_
     } else {
         h = w * aspect_height / aspect_width;  // taller: bars above and below
     }
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
     return VideoView{int32_t((window_width - w) / 2), int32_t((window_height - h) / 2), int32_t(w), int32_t(h)};
 }
 
