@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr float PHOSPHOR_DECAY = 0.55f;
+// Below one half, so that a level of 1 rounds down to 0: the trail always fades out.
+constexpr float PHOSPHOR_DECAY = 0.45f;
 
 // Width as a multiple of the plain line width, and the pass's opacity.
 struct GlowPass {

@@ -1,6 +1,8 @@
 # G switches the phosphor's look on: the picture changes and its line, one pixel
 # high in the plain picture, glows several pixels high; G again gives the plain
-# picture back pixel for pixel. --glow starts with the look on.
+# picture back pixel for pixel. --glow starts with the look on, and the trail a
+# moving stroke leaves fades out to black: once the built-in ROM's cross is back in
+# the middle, the picture is the one from before it moved, pixel for pixel.
 bin=$1 src=$2 boot=$3 cart=$4
 source "$src/tests/e2e/lib.sh"
 source "$src/tests/play/picture.sh"
@@ -29,4 +31,15 @@ pic_wait 20 glows
 e2e_key "$wid" Escape
 e2e_stop
 [ "$E2E_STATUS" = 0 ] || fail "status $E2E_STATUS after Esc with --glow"
+
+e2e_start "$bin/quenrix" --glow
+wid=$(e2e_wait_window quenrix)
+steady() { cp "$E2E_TMP/now.png" "$E2E_TMP/before.png"; sleep 0.3; pic_shot again; pic_same before again; }
+pic_wait 30 steady
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool keydown Right; sleep 1; xdotool keyup Right
+pic_wait 10 pic_same now before
+e2e_key "$wid" Escape
+e2e_stop
+[ "$E2E_STATUS" = 0 ] || fail "status $E2E_STATUS after Esc on the built-in screen"
 echo "glow: ok"
