@@ -8,6 +8,7 @@ namespace {
 
 constexpr int SDL_AXIS_MAX = 32767;
 
+// Open for the whole run: SDL reports only the devices that are open.
 SDL_Joystick *gamepad_devices[CONTROLLER_PADS];
 
 }  // namespace
