@@ -4,7 +4,9 @@
 
 #include "display/gamepad.h"
 #include "display/video.h"
+#include "host/host.h"
 #include "machine/controller.h"
+#include "machine/scheduler.h"
 
 namespace {
 
@@ -52,11 +54,27 @@ const KeyBinding *input_binding(const SDL_keysym &key) {
     return nullptr;
 }
 
+// When each button's last press reached the console, in emulated cycles.
+int64_t input_pressed_at[CONTROLLER_PADS][CONTROLLER_BUTTONS];
+
+// A release that comes before the console has run a whole frame with the button
+// held waits: press and release within one poll would otherwise never be seen.
+// While paused nothing runs, and nothing waits.
+bool input_release_waits(const SDL_Event &event) {
+    if (event.type != SDL_KEYUP || paused) return false;
+    const KeyBinding *b = input_binding(event.key.keysym);
+    return b && b->kind == KEY_BUTTON && machine_time - input_pressed_at[b->pad][b->target] < FRAME_CYCLES;
+}
+
 }  // namespace
 
 InputAction input_poll_events() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    SDL_PumpEvents();
+    // A waiting release stays first in the queue, and the events after it too, in order.
+    while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
+        if (input_release_waits(event)) break;
+        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
         InputAction action = INPUT_NONE;
         switch (event.type) {
         case SDL_KEYDOWN: action = input_key_down(event.key.keysym); break;
@@ -75,7 +93,10 @@ InputAction input_key_down(const SDL_keysym &key) {
     if (!b) return INPUT_NONE;
     switch (b->kind) {
     case KEY_ACTION_DOWN: return b->action;
-    case KEY_BUTTON: controller_set_button(b->pad, b->target, true); break;
+    case KEY_BUTTON:
+        controller_set_button(b->pad, b->target, true);
+        input_pressed_at[b->pad][b->target] = machine_time;
+        break;
     case KEY_AXIS: controller_set_axis(b->pad, b->target, b->press); break;
     case KEY_ACTION_UP: break;
     }
