@@ -112,6 +112,11 @@ void video_toggle_fullscreen() {
     } else {
         video.windowed_width = video.window_width;
         video.windowed_height = video.window_height;
+        // A video driver that does not tell the desktop's size gets the window's own.
+        if (video.desktop_width <= 0 || video.desktop_height <= 0) {
+            video.desktop_width = video.window_width;
+            video.desktop_height = video.window_height;
+        }
         video_change_mode(video.desktop_width, video.desktop_height, true);
     }
 }
