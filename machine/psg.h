@@ -1,5 +1,5 @@
 // The AY-3-8912's register port: an eight-bit data bus and two bus-control pins,
-// BDIR and BC1. Register 14 is the chip's I/O port, wired to the four buttons. The
+// BDIR and BC1. Register 14 is the chip's I/O port, wired to both controllers' buttons. The
 // writes also reach the sound generator (sound/), each at the cycle it happens.
 #pragma once
 #include <cstdint>
