@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/overlay_limit.h"
 #include "host/host.h"
 #include "host/options.h"
 #include "machine/beam.h"
@@ -26,18 +27,24 @@ static bool overlay_reader_safe(const char *path) {
     return type != IL_XPM;
 }
 
+// The load failed: the message, with the reason's line when there is one.
+[[noreturn]] static void overlay_fail(const char *path, const char *reason) {
+    std::fprintf(stderr, "Can't load overlay (%s).\n%s", path, reason ? reason : "");
+    // On some damaged files (a PNM cut short) the library frees the image it was
+    // loading yet keeps it in its list, and its shutdown, which also runs at exit,
+    // would free it a second time and abort: only SDL is shut down here.
+    if (host_sdl_started) SDL_Quit();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 void overlay_load(const char *path) {
     ILuint image = iluGenImage();
     ilBindImage(image);
-    if (!overlay_reader_safe(path) || !ilLoadImage(path)) {
-        std::fprintf(stderr, "Can't load overlay (%s).\n", path);
-        // On some damaged files (a PNM cut short) the library frees the image it was
-        // loading yet keeps it in its list, and its shutdown, which also runs at exit,
-        // would free it a second time and abort: only SDL is shut down here.
-        if (host_sdl_started) SDL_Quit();
-        std::fflush(nullptr);
-        std::_Exit(1);
-    }
+    overlay_limit_install();
+    const char *refusal = overlay_limit_check_file(path);
+    if (refusal || !overlay_reader_safe(path) || !ilLoadImage(path))
+        overlay_fail(path, refusal ? refusal : overlay_limit_check_memory());
     GLuint texture;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -49,6 +56,8 @@ void overlay_load(const char *path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     ilutGLBindTexImage();
+    // Handing the picture to OpenGL copies it, through the same limit.
+    if (const char *refusal = overlay_limit_check_memory()) overlay_fail(path, refusal);
 }
 
 void overlay_draw_quad() {

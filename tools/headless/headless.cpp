@@ -9,7 +9,6 @@
 
 #include "cpu/cpu.h"
 #include "data/builtin_rom.h"
-#include "host/host.h"
 #include "host/loader.h"
 #include "machine/beam.h"
 #include "machine/memory.h"
@@ -149,12 +148,6 @@ void write_wav_header(FILE *f, uint32_t samples) {
 
 }  // namespace
 
-// The loaders end the program through here: their message, then the usage.
-void host_quit(int status) {
-    if (status != 0) headless_print_usage();
-    std::exit(status);
-}
-
 int main(int argc, char **argv) {
     HeadlessOptions opts;
     int status = 0;
@@ -162,8 +155,14 @@ int main(int argc, char **argv) {
 
     std::memcpy(system_rom, builtin_rom, SYSTEM_ROM_SIZE);
     std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
-    if (opts.bios_path) host_load_bios(opts.bios_path);
-    if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
+    LoadResult loaded{LOAD_OK, nullptr, KIND_REGULAR};
+    if (opts.bios_path) loaded = host_load_bios(opts.bios_path);
+    if (loaded.error == LOAD_OK && opts.cartridge_path) loaded = host_load_cartridge(opts.cartridge_path);
+    if (loaded.error != LOAD_OK) {
+        host_print_load_error(stderr, loaded);
+        headless_print_usage();
+        return 1;
+    }
 
     FILE *wav = nullptr;
     uint32_t wav_samples = 0;
