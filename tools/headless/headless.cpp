@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cpu/cpu.h"
+#include "cpu/fault.h"
 #include "data/builtin_rom.h"
 #include "host/loader.h"
 #include "machine/beam.h"
@@ -187,6 +188,7 @@ int main(int argc, char **argv) {
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu_fault_flush();
 
     if (wav) {
         if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
