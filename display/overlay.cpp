@@ -19,12 +19,10 @@
 #include "machine/beam.h"
 
 // The image library picks its reader by the file's extension, else by its contents.
-// Its XPM reader crashes on every file, well-formed ones too, reading past its colour
-// table: an XPM picture counts as one it cannot load.
 static bool overlay_reader_safe(const char *path) {
     ILenum type = ilTypeFromExt(path);
     if (type == IL_TYPE_UNKNOWN) type = ilDetermineType(path);
-    return type != IL_XPM;
+    return overlay_limit_reader_safe(type);
 }
 
 // The load failed: the message, with the reason's line when there is one.
@@ -43,8 +41,9 @@ void overlay_load(const char *path) {
     ilBindImage(image);
     overlay_limit_install();
     const char *refusal = overlay_limit_check_file(path);
-    if (refusal || !overlay_reader_safe(path) || !ilLoadImage(path))
-        overlay_fail(path, refusal ? refusal : overlay_limit_check_memory());
+    if (refusal) overlay_fail(path, refusal);
+    overlay_limit_watch(path);
+    if (!overlay_reader_safe(path) || !ilLoadImage(path)) overlay_fail(path, overlay_limit_check_memory());
     GLuint texture;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -56,6 +55,7 @@ void overlay_load(const char *path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     ilutGLBindTexImage();
+    overlay_limit_unwatch();
     // Handing the picture to OpenGL copies it, through the same limit.
     if (const char *refusal = overlay_limit_check_memory()) overlay_fail(path, refusal);
 }

@@ -25,6 +25,15 @@ printf 'P6\n20000 20000\n255\n' >"$t/huge.ppm"
 # BITMAPINFOHEADER: 20,000 (0x4e20) wide and high, 24 bits a pixel, uncompressed.
 { printf 'BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x20\x4e\0\0\x20\x4e\0\0\x01\0\x18\0'; head -c 24 /dev/zero; } \
   >"$t/huge.bmp"
+# A 6 x 4 PNG whose last image data chunk claims four bytes more than the file has:
+# the image library's PNG reading loops for ever on it, so the load gives up after
+# its 30 seconds.
+base64 -d >"$t/endless.png" <<'PNG' || fail "could not write the PNG"
+iVBORw0KGgoAAAANSUhEUgAAAAYAAAAEBAMAAABfKlNwAAAABGdBTUEAALGPC/xhBQAAACBjSFJN
+AAB6JgAAgIQAAPoAAACA6AAAdTAAAOpgAAA6mAAAF3CculE8AAAAD1BMVEX/AACqAFVVAKoAAP//
+//+bBLeIAAAAAWJLR0QEj2jZUQAAAHR0SU1FB+oMFQ0IMUjjwYkAAAAWSURBVAjXY2AAAkFBQQYl
+JSUGYwAAAElFTkSuQmCC
+PNG
 # A well-formed X pixmap: the image library's reader of these crashes on any of them.
 printf '/* XPM */\nstatic char *x[] = {\n"2 2 2 1",\n"a c #FF0000",\n"b c #0000FF",\n"ab",\n"ba"};\n' >"$t/tiles.xpm"
 
@@ -53,6 +62,8 @@ It's smaller than 8192 bytes.|-b $t/empty.rom"
   "overlay PNG cut in half|1|Can't load overlay ($t/cut.png).|-o $t/cut.png"
   "overlay of random bytes named .png|1|Can't load overlay ($t/noise.png).|-o $t/noise.png"
   "overlay PPM with its pixels cut short|1|Can't load overlay ($t/short.ppm).|-o $t/short.ppm"
+  "overlay PNG the image library reads for ever|1|Can't load overlay ($t/endless.png).
+It took longer than 30 seconds.|-o $t/endless.png"
   "overlay X pixmap|1|Can't load overlay ($t/tiles.xpm).|-o $t/tiles.xpm"
   "window one pixel wider than SDL allows|1|Video mode set failed: Window is too large.|-x 16385 -y 100"
   "window of the largest width, height derived|1|Video mode set failed: Window is too large.|-x 2147483647"
