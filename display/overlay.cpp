@@ -44,6 +44,7 @@ void overlay_load(const char *path) {
     if (refusal) overlay_fail(path, refusal);
     overlay_limit_watch(path);
     if (!overlay_reader_safe(path) || !ilLoadImage(path)) overlay_fail(path, overlay_limit_check_memory());
+    if (const char *too_large = overlay_limit_check_image()) overlay_fail(path, too_large);
     GLuint texture;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,9 +66,16 @@ const char *overlay_limit_check_file(const char *path) {
     return kind == KIND_REGULAR || kind == KIND_UNKNOWN ? nullptr : host_file_kind_line(kind);
 }
 
-const char *overlay_limit_check_memory() {
+static const char *memory_line() {
     static char line[64];
-    if (!block_refused) return nullptr;
     std::snprintf(line, sizeof line, "It needs more than %d MB of memory.\n", limit_mb);
     return line;
+}
+
+const char *overlay_limit_check_memory() { return block_refused ? memory_line() : nullptr; }
+
+const char *overlay_limit_check_image() {
+    int64_t bytes = int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) *
+                    ilGetInteger(IL_IMAGE_DEPTH) * ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
+    return bytes > int64_t(limit_mb) << 20 ? memory_line() : nullptr;
 }

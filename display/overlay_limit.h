@@ -28,3 +28,7 @@ const char *overlay_limit_check_file(const char *path);
 // "It needs more than 256 MB of memory.\n" (the limit installed) when a block was
 // refused since the install, else null.
 const char *overlay_limit_check_memory();
+// The same line when the image bound now claims more pixels than the limit allows.
+// The library computes a picture's size in 32 bits: a header of, say, 40,000 x 20,000
+// pixels wraps to a small block that the limit lets through.
+const char *overlay_limit_check_image();

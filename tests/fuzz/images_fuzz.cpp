@@ -34,10 +34,11 @@ const char *const kExtensions[] = {"", "png", "bmp", "ppm", "pgm", "pbm", "pnm",
                                    "pcx", "tif", "ico", "psd", "dds", "sgi", "xpm"};
 
 // Readers of the image library that fail on damaged files in ways no caller can
-// guard against: the GIF reader frees memory it does not own, the PNG and PNM readers
-// loop for ever at an unexpected end of the file (overlay_load gives up on them after
-// OVERLAY_MAX_SECONDS). Not fuzzed, since every run would end on them within a minute.
-const ILenum kDamagedFileFaults[] = {IL_GIF, IL_PNG, IL_PNM};
+// guard against: the GIF reader frees memory it does not own, the BMP reader writes
+// past the block it allocated for a header whose size wraps, the PNG, PNM and JPEG
+// readers loop for ever at an unexpected end of the file (overlay_load gives up on
+// them after OVERLAY_MAX_SECONDS). Not fuzzed, since every run would end on them within a minute.
+const ILenum kDamagedFileFaults[] = {IL_GIF, IL_BMP, IL_PNG, IL_PNM, IL_JPG};
 
 bool reader_fuzzed(ILenum type) {
     for (ILenum t : kDamagedFileFaults)
@@ -127,9 +128,11 @@ void fuzz_picture(uint8_t choice, const uint8_t *data, size_t size) {
     // keeps it in its list; overlay_load then ends the program without touching it
     // again, and so the image is left alone here.
     if (!loaded) return;
+    // What overlay_load refuses after loading; the pixels of what it keeps are there.
+    if (overlay_limit_check_image()) return;
     long long bytes = (long long)ilGetInteger(IL_IMAGE_WIDTH) * ilGetInteger(IL_IMAGE_HEIGHT) *
                       ilGetInteger(IL_IMAGE_DEPTH) * ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
-    if (bytes > (long long)FUZZ_MAX_BLOCK_MB << 20) broken("a picture beyond the limit loaded", bytes);
+    if (ilGetInteger(IL_IMAGE_SIZE_OF_DATA) < bytes) broken("fewer bytes than pixels", bytes);
     ilDeleteImages(1, &image);
 }
 

@@ -25,6 +25,9 @@ printf 'P6\n20000 20000\n255\n' >"$t/huge.ppm"
 # BITMAPINFOHEADER: 20,000 (0x4e20) wide and high, 24 bits a pixel, uncompressed.
 { printf 'BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x20\x4e\0\0\x20\x4e\0\0\x01\0\x18\0'; head -c 24 /dev/zero; } \
   >"$t/huge.bmp"
+# A TGA header of 28,672 x 28,014 pixels with 24 bytes of them: the library loads it
+# as if whole, in a block far smaller than the pixels it claims.
+{ printf '\0\0\2\0\0\0\0\0\0\3\0\3\0\160\156\155\30\0'; head -c 24 /dev/zero; } >"$t/claims.tga"
 # A 6 x 4 PNG whose last image data chunk claims four bytes more than the file has:
 # the image library's PNG reading loops for ever on it, so the load gives up after
 # its 30 seconds.
@@ -62,6 +65,8 @@ It's smaller than 8192 bytes.|-b $t/empty.rom"
   "overlay PNG cut in half|1|Can't load overlay ($t/cut.png).|-o $t/cut.png"
   "overlay of random bytes named .png|1|Can't load overlay ($t/noise.png).|-o $t/noise.png"
   "overlay PPM with its pixels cut short|1|Can't load overlay ($t/short.ppm).|-o $t/short.ppm"
+  "overlay TGA that claims 2.4 GB of pixels|1|Can't load overlay ($t/claims.tga).
+It needs more than 256 MB of memory.|-o $t/claims.tga"
   "overlay PNG the image library reads for ever|1|Can't load overlay ($t/endless.png).
 It took longer than 30 seconds.|-o $t/endless.png"
   "overlay X pixmap|1|Can't load overlay ($t/tiles.xpm).|-o $t/tiles.xpm"
