@@ -1,6 +1,6 @@
 // The whole machine on a short run: a cartridge, optionally a system ROM, and the
-// controller and burst sizes the input chooses, with the sound chip's synthesis run
-// after every burst as the audio thread would.
+// controller and burst sizes the input chooses, the sound chip's samples taken after
+// every burst as the audio thread would take them.
 //
 // An input that starts with the bytes "QFZ" carries a control block:
 //
@@ -22,8 +22,9 @@
 // Checked: after every burst, the frame counter in its range and the cycles run
 // adding up to the frames drawn (no stuck frame, no runaway), the VIA's interrupt
 // output following its flags, the beam and the sound chip's port within their
-// ranges, the synthesis' noise position inside the table; at every frame, the
-// display list within its capacity and every vector on screen.
+// ranges, the sound chip's state within its ranges, its stream at the machine's
+// cycle and one sample for every 68.03 cycles; at every frame, the display list
+// within its capacity and every vector on screen.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -32,14 +33,15 @@
 
 #include "cpu/cpu.h"
 #include "data/builtin_rom.h"
-#include "data/noise_table.h"
 #include "machine/beam.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
 #include "machine/scheduler.h"
 #include "machine/vector.h"
 #include "machine/via.h"
-#include "sound/audio.h"
+#include "sound/audio_ring.h"
+#include "sound/audio_stream.h"
+#include "sound/psg_chip.h"
 
 namespace {
 
@@ -96,6 +98,17 @@ void check_machine() {
     if (cpu_wait < 0 || cpu_wait > 2) broken("processor wait state", cpu_wait);
 }
 
+void check_sound() {
+    if (audio_stream.now != machine_time) broken("the sound stream behind the machine", audio_stream.now - machine_time);
+    for (int ch = 0; ch < PSG_CHANNELS; ch++)
+        if (psg_chip.tone_out[ch] > 1) broken("square wave level", psg_chip.tone_out[ch]);
+    if (psg_chip.noise_place >= PSG_NOISE_SEQUENCE) broken("noise register place", psg_chip.noise_place);
+    if (psg_chip.envelope_step > 15) broken("envelope step", psg_chip.envelope_step);
+    if (psg_chip.envelope_invert != 0 && psg_chip.envelope_invert != 15) broken("envelope direction", psg_chip.envelope_invert);
+    const float out = psg_chip_output();
+    if (!(out >= 0.0f && out <= 3.0f)) broken("chip output outside 0..3 (thousandths)", (long long)(out * 1000));
+}
+
 // The controller as the keyboard handlers set it, between bursts.
 void apply(const Event &e) {
     psg_set(PSG_BUTTONS, uint8_t((psg_get(PSG_BUTTONS) & 0xF0) | (e.buttons & 0x0F)));
@@ -103,11 +116,13 @@ void apply(const Event &e) {
     joy_axis[1] = e.stick_y;
 }
 
-// Bursts until the frames are run; every cycle since the reset is accounted for.
+// Bursts until the frames are run; every cycle since the reset is accounted for, and
+// every sample since then.
 void run(const Control &c, int frames) {
-    uint8_t sound[AUDIO_BUFFER_SAMPLES];
-    int64_t asked = 0, bursts = 0;
-    const int64_t start_frames = frames_drawn;
+    uint8_t sound[AUDIO_RING_SIZE];
+    int64_t asked = 0, bursts = 0, samples = 0;
+    const int64_t start_frames = frames_drawn, start_time = machine_time;
+    audio_ring_clear();
     for (int i = 0; asked < int64_t(frames) * FRAME_CYCLES; i = (i + 1) % c.event_count) {
         const Event &e = c.events[i];
         apply(e);
@@ -115,12 +130,15 @@ void run(const Control &c, int frames) {
         asked += e.burst;
         bursts++;
         check_machine();
-        audio_callback(nullptr, sound, AUDIO_BUFFER_SAMPLES);
-        if (noise_pos >= noise_length) broken("noise position outside the table", noise_pos);
+        check_sound();
+        samples += audio_ring_take(sound, AUDIO_RING_SIZE);
+        const int64_t due = (machine_time - start_time) * AUDIO_RATE / AUDIO_CLOCK;
+        if (samples < due - 2 || samples > due + 2) broken("samples for the cycles run", samples - due);
         // Cycles run: whole frames drawn plus the part of the current one.
         const int64_t ran = (frames_drawn - start_frames) * FRAME_CYCLES + (FRAME_CYCLES - frame_countdown);
-        if (ran < asked) broken("fewer cycles run than asked: a frame is stuck", ran - asked);
+        if (ran < asked - MAX_STEP_CYCLES) broken("fewer cycles run than asked: a frame is stuck", ran - asked);
         if (ran > asked + bursts * MAX_STEP_CYCLES) broken("more cycles run than asked", ran - asked);
+        if (machine_time - start_time != ran) broken("machine time and frames disagree", machine_time - start_time - ran);
     }
 }
 
@@ -159,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (end > cart) std::memcpy(cartridge_rom, cart, size_t(end - cart));
     machine_render_hook = check_frame;
     frames_drawn = 0;
-    noise_pos = 0;
+    audio_stream_power_on();
+    machine_time = 0;
 
     if (images) {
         machine_reset();

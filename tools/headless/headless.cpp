@@ -16,7 +16,8 @@
 #include "machine/psg.h"
 #include "machine/scheduler.h"
 #include "machine/vector.h"
-#include "sound/audio.h"
+#include "sound/audio_ring.h"
+#include "sound/audio_stream.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void apply_key(HeadlessKey key, bool down) {
     switch (key) {
     case KEY_1: case KEY_2: case KEY_3: case KEY_4: {
         uint8_t bit = uint8_t(1u << (key - KEY_1));
-        uint8_t r14 = psg_get(14);
-        psg_set(14, down ? uint8_t(r14 & ~bit) : uint8_t(r14 | bit));
+        uint8_t r14 = psg_get(PSG_BUTTONS);
+        psg_set(PSG_BUTTONS, down ? uint8_t(r14 & ~bit) : uint8_t(r14 | bit));
         break;
     }
     case KEY_LEFT: joy_axis[0] = down ? 0 : 128; break;
@@ -89,7 +90,7 @@ void write_dump(const char *path) {
     std::fprintf(f, "cpu a=%02x b=%02x x=%04x y=%04x u=%04x s=%04x pc=%04x dp=%02x cc=%02x\n", cpu.a, cpu.b,
                  cpu.x, cpu.y, cpu.u, cpu.s, cpu.pc, cpu.dp, cpu.cc);
     std::fputs("psg", f);
-    for (int i = 0; i < 16; i++) std::fprintf(f, " %02x", psg_get(i));
+    for (int i = 0; i < PSG_REGISTERS; i++) std::fprintf(f, " %02x", psg_get(i));
     std::fputc('\n', f);
     for (int row = 0; row < RAM_SIZE; row += 16) {
         std::fprintf(f, "ram %04x:", 0xC800 + row);
@@ -104,25 +105,9 @@ void write_dump(const char *path) {
     close_output(f, path);
 }
 
-// White scaled by intensity, as the window draws with its default colour.
 void write_svg(const char *path) {
     FILE *f = open_output(path);
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 33000 41000\" width=\"330\" height=\"410\">\n"
-               "<rect x=\"0\" y=\"0\" width=\"33000\" height=\"41000\" fill=\"black\"/>\n",
-               f);
-    for (int i = 0; i < last_frame_count; i++) {
-        const Vector &v = last_frame[i];
-        int c = (255 * v.intensity) >> 7;
-        if (v.x0 == v.x1 && v.y0 == v.y1)
-            std::fprintf(f, "<circle cx=\"%d\" cy=\"%d\" r=\"60\" fill=\"rgb(%d,%d,%d)\"/>\n", v.x0, v.y0, c, c, c);
-        else
-            std::fprintf(f,
-                         "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"rgb(%d,%d,%d)\" "
-                         "stroke-width=\"100\"/>\n",
-                         v.x0, v.y0, v.x1, v.y1, c, c, c);
-    }
-    std::fputs("</svg>\n", f);
+    headless_write_svg_to(f, last_frame, last_frame_count);
     close_output(f, path);
 }
 
@@ -147,6 +132,38 @@ void write_wav_header(FILE *f, uint32_t samples) {
     std::fwrite(h, 1, sizeof h, f);
 }
 
+// What happens around every burst, stepped or not: the holds before, the sound after.
+const HeadlessOptions *run_options;
+bool run_held[HEADLESS_MAX_HOLDS];
+FILE *wav;
+uint32_t wav_samples;
+
+void burst_start() { apply_holds(*run_options, run_held); }
+
+// The burst's samples, as the window's audio thread would take them; taken also
+// when no file wants them, so that the ring never fills.
+void burst_end() {
+    uint8_t buffer[AUDIO_RING_SIZE];
+    const uint32_t n = audio_ring_take(buffer, AUDIO_RING_SIZE);
+    if (!wav) return;
+    std::fwrite(buffer, 1, n, wav);
+    wav_samples += n;
+}
+
+int64_t frames_so_far() { return frames_drawn; }
+
+int32_t last_drawn(const Vector **vectors) {
+    *vectors = last_frame;
+    return last_frame_count;
+}
+
+bool press_named(const char *name, bool down) {
+    HeadlessKey key;
+    if (!headless_key_named(name, &key)) return false;
+    apply_key(key, down);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -165,8 +182,12 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    FILE *wav = nullptr;
-    uint32_t wav_samples = 0;
+    const bool debugging = debug_wanted(opts.debug);
+    const DebugHost host{cycles_run, frames_so_far, burst_start, burst_end, press_named, last_drawn};
+    if (debugging && !debug_start(opts.debug, host)) {
+        headless_print_usage();
+        return 1;
+    }
     if (opts.wav_path) {
         wav = open_output(opts.wav_path);
         write_wav_header(wav, 0);
@@ -174,17 +195,24 @@ int main(int argc, char **argv) {
 
     machine_render_hook = capture_frame;
     machine_reset();
-
-    bool held[HEADLESS_MAX_HOLDS] = {};
+    run_options = &opts;
+    if (debugging) debug_attach();
+    bool stopped = false;
     auto start = std::chrono::steady_clock::now();
-    while (!run_done(opts)) {
-        apply_holds(opts, held);
-        machine_run(BURST_CYCLES);
-        if (wav) {
-            uint8_t buffer[AUDIO_BUFFER_SAMPLES];
-            audio_callback(nullptr, buffer, AUDIO_BUFFER_SAMPLES);
-            std::fwrite(buffer, 1, sizeof buffer, wav);
-            wav_samples += AUDIO_BUFFER_SAMPLES;
+    if (opts.debug.interactive) {
+        debug_session(opts.debug, opts.cycles >= 0 ? -1 : opts.frames, opts.cycles);
+    } else {
+        while (!run_done(opts)) {
+            if (debugging) {
+                if (!debug_run_burst()) {
+                    stopped = true;
+                    break;
+                }
+                continue;
+            }
+            burst_start();
+            machine_run(BURST_CYCLES);
+            burst_end();
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -194,7 +222,8 @@ int main(int argc, char **argv) {
         if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
         close_output(wav, opts.wav_path);
     }
-    if (opts.dump_path) write_dump(opts.dump_path);
+    if (stopped) debug_report_break(stdout);
+    if (opts.dump_path || stopped) write_dump(opts.dump_path ? opts.dump_path : "-");
     if (opts.svg_path) write_svg(opts.svg_path);
     if (opts.bench) {
         double cycles = double(cycles_run());
@@ -203,5 +232,6 @@ int main(int argc, char **argv) {
         std::printf("emulated_mhz %.3f\n", seconds > 0 ? cycles / seconds / 1e6 : 0.0);
         std::printf("realtime_ratio %.2f\n", seconds > 0 ? cycles / 1.5e6 / seconds : 0.0);
     }
+    if (debugging && !debug_finish()) return 1;
     return 0;
 }
