@@ -68,29 +68,28 @@ MemoryFile memory_file(const uint8_t *data, size_t size) {
     return MemoryFile{fd, "/proc/self/fd/" + std::to_string(fd)};
 }
 
-void check_message(const LoadResult &r) {
+// Runs a loader on the bytes as a file, and its message where a user would read it.
+LoadResult load_file(LoadResult (*load)(const char *), const uint8_t *data, size_t size) {
+    MemoryFile f = memory_file(data, size);
+    LoadResult r = load(f.path.c_str());
+    close(f.fd);
     FILE *sink = std::fopen("/dev/null", "w");
     host_print_load_error(sink, r);
     std::fclose(sink);
+    return r;
 }
 
 void fuzz_bios(const uint8_t *data, size_t size) {
-    MemoryFile f = memory_file(data, size);
     std::memset(system_rom, 0xA5, sizeof system_rom);
-    LoadResult r = host_load_bios(f.path.c_str());
-    close(f.fd);
-    check_message(r);
+    LoadResult r = load_file(host_load_bios, data, size);
     bool fits = size >= size_t(SYSTEM_ROM_SIZE);
     if (r.error != (fits ? LOAD_OK : LOAD_BIOS_SHORT)) broken("system ROM result", r.error);
     if (fits && std::memcmp(system_rom, data, SYSTEM_ROM_SIZE) != 0) broken("system ROM bytes", 0);
 }
 
 void fuzz_cartridge(const uint8_t *data, size_t size) {
-    MemoryFile f = memory_file(data, size);
     std::memset(cartridge_rom, 0, sizeof cartridge_rom);
-    LoadResult r = host_load_cartridge(f.path.c_str());
-    close(f.fd);
-    check_message(r);
+    LoadResult r = load_file(host_load_cartridge, data, size);
     bool fits = size <= size_t(CARTRIDGE_ROM_SIZE);
     if (r.error != (fits ? LOAD_OK : LOAD_CART_LARGE)) broken("cartridge result", r.error);
     if (!fits) return;
