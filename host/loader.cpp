@@ -23,6 +23,12 @@ LoadResult result(LoadError error, const char *path, FileKind kind = KIND_REGULA
     return LoadResult{error, path, kind};
 }
 
+// A file that is there but cannot be opened, or is not there, gets the open message;
+// anything but a regular file gets one saying what it is.
+LoadResult not_opened(const char *path, FileKind kind, LoadError open_error, LoadError not_file) {
+    return result(kind == KIND_REGULAR || kind == KIND_UNKNOWN ? open_error : not_file, path, kind);
+}
+
 }  // namespace
 
 FileKind host_file_kind(const char *path) {
@@ -60,7 +66,7 @@ FILE *host_open_regular(const char *path, FileKind *kind) {
 LoadResult host_load_bios(const char *path) {
     FileKind kind;
     FILE *f = host_open_regular(path, &kind);
-    if (!f) return result(kind == KIND_REGULAR || kind == KIND_UNKNOWN ? LOAD_BIOS_OPEN : LOAD_BIOS_NOT_FILE, path, kind);
+    if (!f) return not_opened(path, kind, LOAD_BIOS_OPEN, LOAD_BIOS_NOT_FILE);
     // Only the first 8 KB are mapped (0xE000-0xFFFF); a longer file is fine.
     size_t got = std::fread(system_rom, 1, SYSTEM_ROM_SIZE, f);
     std::fclose(f);
@@ -71,7 +77,7 @@ LoadResult host_load_bios(const char *path) {
 LoadResult host_load_cartridge(const char *path) {
     FileKind kind;
     FILE *f = host_open_regular(path, &kind);
-    if (!f) return result(kind == KIND_REGULAR || kind == KIND_UNKNOWN ? LOAD_CART_OPEN : LOAD_CART_NOT_FILE, path, kind);
+    if (!f) return not_opened(path, kind, LOAD_CART_OPEN, LOAD_CART_NOT_FILE);
     std::fseek(f, 0, SEEK_END);
     long size = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);

@@ -14,8 +14,8 @@ enum LoadError {
     LOAD_CART_NOT_FILE,
 };
 
-// What kind of thing a path names when it is not a regular file.
-// KIND_UNKNOWN: the look-up itself failed (no such file, a folder on the way not searchable).
+// What kind of thing a path names. KIND_UNKNOWN: the look-up itself failed (no such
+// file, a folder on the way that may not be searched).
 enum FileKind { KIND_REGULAR, KIND_UNKNOWN, KIND_DIRECTORY, KIND_FIFO, KIND_DEVICE, KIND_OTHER };
 
 struct LoadResult {
