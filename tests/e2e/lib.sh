@@ -9,6 +9,7 @@
 #   e2e_kill                          ends a process that would run for ever
 #   e2e_expect WHAT EXPECTED GOT      fails, naming WHAT, unless the two are equal
 #   e2e_wait_picture WID FILE CHECK   screenshots until CHECK FILE passes (a frame drawn)
+#   e2e_wait_caption WID TITLE        waits until the window bears that title
 #   e2e_stderr                        the binary's stderr less SDL's disk-driver notices
 #
 # Nothing here reads standard input or needs a real display or sound card. Every wait
