@@ -2,9 +2,6 @@
 // cpu/cpu.h.
 #include "cpu/cpu.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "cpu/alu.h"
 
 CpuState cpu;
@@ -32,12 +29,4 @@ void cpu_reset() {
     cpu.cc = CC_F | CC_I;
     cpu_wait = 0;
     cpu.pc = cpu_read16(VEC_RESET);
-}
-
-void cpu_report(const char *format, ...) {
-    cpu_side_effects = 1;
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
 }

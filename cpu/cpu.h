@@ -56,10 +56,6 @@ void cpu_pages_clear();
 // that sets pure_loops in the page map promises to do so.
 extern int cpu_side_effects;
 
-// An emulation fault's message on standard output; emulation goes on. A report is an
-// effect: a loop that reports on every round is run, not counted.
-[[gnu::format(printf, 1, 2)]] void cpu_report(const char *format, ...);
-
 // One byte per access; words big-endian, two byte accesses in a fixed order:
 // ascending addresses for reads, writes, fetches and pulls, descending for pushes.
 // These sit on the hot path of every instruction, hence inline, and forced so: in

@@ -4,6 +4,7 @@
 #include "cpu/addressing.h"
 #include "cpu/alu.h"
 #include "cpu/cpu.h"
+#include "cpu/fault.h"
 #include "cpu/opcodes.h"
 
 // The entire register set, as interrupts and CWAI stack it on S.
@@ -69,5 +70,5 @@ void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles) {
 }
 
 void cpu_unknown_opcode(int page, uint8_t opcode) {
-    cpu_report("unknown page-%d op code: %.2x\n", page, unsigned(opcode));
+    cpu_fault(CPU_FAULT_OPCODE, "unknown page-%d op code: %.2x\n", page, unsigned(opcode));
 }
