@@ -19,6 +19,7 @@
 #include "machine/via.h"
 
 int32_t frame_countdown = FRAME_CYCLES;
+int64_t machine_frames;
 void (*machine_render_hook)();
 
 static int32_t machine_owed;   // cycles the processor has run that the VIA and beam have not
@@ -102,6 +103,7 @@ void machine_run(int32_t cycles) {
         if (frame_countdown < 0) {
             machine_settle_owed();
             frame_countdown += FRAME_CYCLES;
+            machine_frames++;
             if (machine_render_hook) machine_render_hook();
             vector_frame_end();
             machine_quiet = QUIET_NOT_KNOWN;

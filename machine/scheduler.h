@@ -7,6 +7,7 @@ constexpr int32_t FRAME_CYCLES = 50000;
 constexpr int32_t BURST_CYCLES = 30000;
 
 extern int32_t frame_countdown;  // cycles left until the next frame boundary
+extern int64_t machine_frames;   // frame boundaries passed since the last reset
 
 // The renderer called at every frame boundary, before the list's frame ends. The
 // window installs video_render_frame; tests and tools install their own. May be null.

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cpu/cpu.h"
 #include "data/builtin_rom.h"
 #include "host/host.h"
 #include "host/loader.h"
+#include "host/state_file.h"
 #include "machine/beam.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
@@ -22,17 +24,17 @@ namespace {
 
 Vector last_frame[VECTOR_CAPACITY];
 int32_t last_frame_count;
-int64_t frames_drawn;
 
 void capture_frame() {
     int32_t n = vector_count < VECTOR_CAPACITY ? vector_count : VECTOR_CAPACITY;
     std::memcpy(last_frame, vector_current, sizeof(Vector) * size_t(n));
     last_frame_count = n;
-    frames_drawn++;
 }
 
-// Every frame boundary adds 50,000 to the countdown that started at 50,000.
-int64_t cycles_run() { return frames_drawn * FRAME_CYCLES + (FRAME_CYCLES - frame_countdown); }
+// Every frame boundary adds 50,000 to the countdown that started at 50,000. Both
+// counts go on from a loaded state's.
+int64_t cycles_run() { return machine_frames * FRAME_CYCLES + (FRAME_CYCLES - frame_countdown); }
+int64_t start_frames, start_cycles;
 
 // A held input acts as its key does: a press when the hold starts, a release when it ends.
 void apply_key(HeadlessKey key, bool down) {
@@ -54,14 +56,14 @@ void apply_key(HeadlessKey key, bool down) {
 void apply_holds(const HeadlessOptions &opts, bool *held) {
     for (int i = 0; i < opts.hold_count; i++) {
         const HeadlessHold &h = opts.holds[i];
-        bool now = frames_drawn >= h.from_frame && frames_drawn <= h.to_frame;
+        bool now = machine_frames >= h.from_frame && machine_frames <= h.to_frame;
         if (now != held[i]) apply_key(h.key, now);
         held[i] = now;
     }
 }
 
 bool run_done(const HeadlessOptions &opts) {
-    return opts.cycles >= 0 ? cycles_run() >= opts.cycles : frames_drawn >= opts.frames;
+    return opts.cycles >= 0 ? cycles_run() - start_cycles >= opts.cycles : machine_frames - start_frames >= opts.frames;
 }
 
 FILE *open_output(const char *path) {
@@ -85,7 +87,7 @@ void close_output(FILE *f, const char *path) {
 
 void write_dump(const char *path) {
     FILE *f = open_output(path);
-    std::fprintf(f, "cycles %lld\nframes %lld\n", (long long)cycles_run(), (long long)frames_drawn);
+    std::fprintf(f, "cycles %lld\nframes %lld\n", (long long)cycles_run(), (long long)machine_frames);
     std::fprintf(f, "cpu a=%02x b=%02x x=%04x y=%04x u=%04x s=%04x pc=%04x dp=%02x cc=%02x\n", cpu.a, cpu.b,
                  cpu.x, cpu.y, cpu.u, cpu.s, cpu.pc, cpu.dp, cpu.cc);
     std::fputs("psg", f);
@@ -165,15 +167,22 @@ int main(int argc, char **argv) {
     if (opts.bios_path) host_load_bios(opts.bios_path);
     if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
 
+    machine_render_hook = capture_frame;
+    machine_reset();
+    std::string error;
+    if (opts.load_state_path && !host_load_state(opts.load_state_path, error)) {
+        std::fprintf(stderr, "quenrix-headless: %s\n", error.c_str());
+        host_quit(1);
+    }
+    start_frames = machine_frames;
+    start_cycles = cycles_run();
+
     FILE *wav = nullptr;
     uint32_t wav_samples = 0;
     if (opts.wav_path) {
         wav = open_output(opts.wav_path);
         write_wav_header(wav, 0);
     }
-
-    machine_render_hook = capture_frame;
-    machine_reset();
 
     bool held[HEADLESS_MAX_HOLDS] = {};
     auto start = std::chrono::steady_clock::now();
@@ -192,6 +201,10 @@ int main(int argc, char **argv) {
     if (wav) {
         if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
         close_output(wav, opts.wav_path);
+    }
+    if (opts.save_state_path && !host_save_state(opts.save_state_path, error)) {
+        std::fprintf(stderr, "quenrix-headless: %s\n", error.c_str());
+        return 1;
     }
     if (opts.dump_path) write_dump(opts.dump_path);
     if (opts.svg_path) write_svg(opts.svg_path);

@@ -22,6 +22,8 @@ struct HeadlessOptions {
     const char *dump_path;  // "-" = standard output
     const char *svg_path;
     const char *wav_path;
+    const char *load_state_path;  // the state the run starts from
+    const char *save_state_path;  // the state at the end of the run
     bool bench;
 };
 
