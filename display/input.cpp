@@ -3,6 +3,7 @@
 #include "display/input.h"
 
 #include "host/host.h"
+#include "host/slots.h"
 #include "machine/beam.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
@@ -12,13 +13,17 @@ namespace {
 constexpr int JOY_HORIZONTAL = 0;
 constexpr int JOY_VERTICAL = 1;
 constexpr uint8_t JOY_CENTRE = 128;
+constexpr uint8_t BUTTONS_RELEASED = 0x0F;  // register 14 bits 0-3, 1 = up
 
-enum KeyAction { KEY_QUIT, KEY_BUTTON, KEY_AXIS, KEY_RESET, KEY_PAUSE };
+enum KeyAction {
+    KEY_QUIT, KEY_BUTTON, KEY_AXIS, KEY_RESET, KEY_PAUSE,
+    KEY_SAVE_STATE, KEY_LOAD_STATE, KEY_SLOT, KEY_REWIND, KEY_FAST_FORWARD,
+};
 
 struct KeyBinding {
     SDLKey sym;
     KeyAction action;
-    int target;      // button bit, or joy_axis entry
+    int target;      // button bit, joy_axis entry, or slot step
     uint8_t press;   // joy_axis value while held
 };
 
@@ -34,6 +39,12 @@ const KeyBinding KEY_MAP[] = {
     {SDLK_LEFT, KEY_AXIS, JOY_HORIZONTAL, 0},
     {SDLK_BACKSPACE, KEY_RESET, 0, 0},
     {SDLK_p, KEY_PAUSE, 0, 0},
+    {SDLK_F5, KEY_SAVE_STATE, 0, 0},
+    {SDLK_F6, KEY_SLOT, -1, 0},
+    {SDLK_F7, KEY_SLOT, 1, 0},
+    {SDLK_F8, KEY_LOAD_STATE, 0, 0},
+    {SDLK_r, KEY_REWIND, 0, 0},
+    {SDLK_TAB, KEY_FAST_FORWARD, 0, 0},
 };
 
 const KeyBinding *input_binding(SDLKey sym) {
@@ -72,6 +83,13 @@ void input_key_down(const SDL_keysym &key) {
     case KEY_AXIS: joy_axis[b->target] = b->press; break;
     case KEY_RESET:
     case KEY_PAUSE: break;
+    case KEY_SAVE_STATE: slot_save(); break;
+    case KEY_LOAD_STATE:
+        if (slot_load()) input_sync_held();
+        break;
+    case KEY_SLOT: slot_select(b->target); break;
+    case KEY_REWIND: host_rewinding = true; break;
+    case KEY_FAST_FORWARD: host_fast_forward = true; break;
     }
 }
 
@@ -86,5 +104,25 @@ void input_key_up(const SDL_keysym &key) {
     case KEY_AXIS: joy_axis[b->target] = JOY_CENTRE; break;
     case KEY_RESET: machine_reset(); break;
     case KEY_PAUSE: input_toggle_pause(); break;
+    case KEY_SAVE_STATE:
+    case KEY_LOAD_STATE:
+    case KEY_SLOT: break;
+    case KEY_REWIND: host_rewinding = false; break;
+    case KEY_FAST_FORWARD: host_fast_forward = false; break;
+    }
+}
+
+// A loaded state brings the controller as it was at the save: the keys held now
+// say what the console sees from here on.
+void input_sync_held() {
+    psg_set(PSG_BUTTONS, static_cast<uint8_t>(psg_get(PSG_BUTTONS) | BUTTONS_RELEASED));
+    joy_axis[JOY_HORIZONTAL] = JOY_CENTRE;
+    joy_axis[JOY_VERTICAL] = JOY_CENTRE;
+    const Uint8 *held = SDL_GetKeyState(nullptr);
+    for (const KeyBinding &b : KEY_MAP) {
+        if (!held[b.sym] || (b.action != KEY_BUTTON && b.action != KEY_AXIS)) continue;
+        SDL_keysym key{};
+        key.sym = b.sym;
+        input_key_down(key);
     }
 }

@@ -1,24 +1,87 @@
 // The main loop: serve the events, and run one 20 ms burst of the machine whenever
 // more than 20 ms of host time have passed since the last one began. It never sleeps
-// and never catches up lost time.
+// and never catches up lost time. While R is held the bursts run the console
+// backwards through the rewind ring; while Tab is held bursts follow each other with
+// no pause and only some of the frames are drawn.
 #include <SDL.h>
 
 #include "display/input.h"
+#include "display/video.h"
 #include "host/host.h"
 #include "host/pacing.h"
+#include "host/rewind.h"
 #include "machine/scheduler.h"
 
 int paused;
+bool host_rewinding;
+bool host_fast_forward;
+
+namespace {
+
+// Fast-forward draws a frame when this much host time has passed since the last,
+// and runs this long between two looks at the events.
+constexpr uint32_t FAST_DRAW_MS = 20;
+constexpr uint32_t FAST_SLICE_MS = 10;
+
+bool recording = true;  // frame boundaries go into the rewind ring
+uint32_t last_draw;
+
+// Every frame boundary: the picture, then the state the next frame starts from.
+void host_frame() {
+    const uint32_t now = SDL_GetTicks();
+    if (!host_fast_forward || now - last_draw >= FAST_DRAW_MS) {
+        video_render_frame();
+        last_draw = now;
+    }
+    if (recording) rewind_record();
+}
+
+// Back one frame, shown by running that frame once without recording it, then
+// back at its start again.
+void host_rewind_frame() {
+    if (!rewind_back()) return;
+    recording = false;
+    machine_run(frame_countdown + 1);
+    recording = true;
+    rewind_restore();
+}
+
+// A burst's worth of emulated time backwards: a frame whenever 50,000 cycles are due.
+void host_rewind_burst() {
+    static int32_t owed;
+    owed += BURST_CYCLES;
+    for (; owed >= FRAME_CYCLES; owed -= FRAME_CYCLES) host_rewind_frame();
+}
+
+void host_fast_slice() {
+    const uint32_t start = SDL_GetTicks();
+    do machine_run(BURST_CYCLES);
+    while (SDL_GetTicks() - start < FAST_SLICE_MS);
+}
+
+}  // namespace
 
 void host_main_loop() {
+    machine_render_hook = host_frame;
+    rewind_reset();
+    bool was_rewinding = false;
     uint32_t last = SDL_GetTicks();
     for (;;) {
         input_poll_events();
+        // Leaving rewind: the console plays on with the keys held now.
+        if (was_rewinding && !host_rewinding) input_sync_held();
+        was_rewinding = host_rewinding;
         if (paused) continue;
         uint32_t now = SDL_GetTicks();
-        if (host_burst_due(now, last)) {
+        if (host_fast_forward && !host_rewinding) {
+            host_fast_slice();
+            last = SDL_GetTicks();
+        } else if (host_burst_due(now, last)) {
             last = now;
-            machine_run(BURST_CYCLES);
+            if (host_rewinding)
+                host_rewind_burst();
+            else
+                machine_run(BURST_CYCLES);
         }
     }
 }

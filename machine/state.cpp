@@ -21,6 +21,12 @@ constexpr size_t STATE_HEADER = 32;     // magic, version, length, the two hashe
 constexpr size_t STATE_CHECKSUM = 8;    // after the records
 constexpr size_t STATE_HASHES_AT = 16;  // where the checksummed bytes begin
 
+// A record that grows needs its new field in its list below: these sizes are the
+// records as those lists know them.
+static_assert(sizeof(CpuState) == 14, "CpuState changed: update state_cpu");
+static_assert(sizeof(ViaState) == 28, "ViaState changed: update state_via");
+static_assert(sizeof(BeamState) == 56, "BeamState changed: update state_beam");
+
 // Everything of the machine a state holds, as plain values.
 struct MachineImage {
     CpuState cpu;
