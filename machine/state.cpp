@@ -194,7 +194,8 @@ bool state_possible(const MachineImage &m) {
     const bool cpu_ok = m.cpu_wait >= 0 && m.cpu_wait <= 2;
     const bool via_ok = flag(v.t1_running) && flag(v.t1_armed) && (v.t1_pb7 == 0 || v.t1_pb7 == ORB_PB7) &&
                         flag(v.t2_running) && flag(v.t2_armed) && v.sr_bits <= 8 && flag(v.sr_phase) &&
-                        flag(v.sr_out) && flag(v.ca2) && flag(v.cb2) && (v.ier & IER_SET) == 0;
+                        flag(v.sr_out) && flag(v.ca2) && flag(v.cb2) && (v.ier & IER_SET) == 0 &&
+                        (v.ifr & IFR_IRQ) == ((v.ifr & v.ier & 0x7F) ? IFR_IRQ : 0);
     const bool beam_ok = b.brightness <= 127 && b.seg_brightness <= 127 &&
                          (b.compare_bit == 0 || b.compare_bit == BEAM_COMPARE_BIT) && flag(b.seg_open) &&
                          within(b.x_rate, 255) && within(b.y_rate, 255) && within(b.x, BEAM_LIMIT) &&

@@ -197,3 +197,27 @@ TEST_F(State, BadStatesAreRefusedWithTheirMessageAndChangeNothing) {
         EXPECT_EQ(vector_count, vectors) << c.what << ": the display list changed";
     }
 }
+
+// A state put together by hand, with a checksum that holds: whatever a record byte
+// says, the load either refuses it or leaves a machine that runs (under the
+// sanitizers: without a fault).
+TEST_F(State, AnyRecordByteIsRefusedOrRuns) {
+    const Bytes good = save();
+    const size_t records_end = good.size() - 8;
+    int refused = 0;
+    for (size_t at = 32; at < records_end; at++) {
+        for (uint8_t value : {uint8_t(0xFF), uint8_t(0x80), uint8_t(0x01)}) {
+            Bytes s = good;
+            s[at] = value;
+            const uint64_t sum = state_hash(s.data() + 16, records_end - 16);
+            for (int i = 0; i < 8; i++) s[records_end + i] = uint8_t(sum >> (8 * i));
+            const StateResult r = state_load(s.data(), s.size());
+            ASSERT_TRUE(r == STATE_OK || r == STATE_IMPOSSIBLE) << "byte " << at << ": " << state_message(r);
+            if (r == STATE_OK)
+                machine_run(FRAME_CYCLES);
+            else
+                refused++;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
