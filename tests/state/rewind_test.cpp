@@ -6,22 +6,14 @@
 #include <map>
 #include <vector>
 
-#include "data/builtin_rom.h"
 #include "host/rewind.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
 #include "machine/scheduler.h"
 #include "machine/state.h"
+#include "state_fixture.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes save() {
-    Bytes state(state_size());
-    state_save(state.data());
-    return state;
-}
 
 // The window's frame boundary: record the state, and here also keep a copy by frame.
 std::map<int64_t, Bytes> at_frame;
@@ -43,10 +35,8 @@ void play_frames(int n) {
 class Rewind : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(system_rom, builtin_rom, SYSTEM_ROM_SIZE);
-        std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
         machine_render_hook = record_frame;
-        machine_reset();
+        machine_with_builtin_rom();
         rewind_reset();
         at_frame.clear();
         recording = true;

@@ -10,24 +10,16 @@
 #include <vector>
 
 #include "cpu/cpu.h"
-#include "data/builtin_rom.h"
 #include "machine/beam.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
 #include "machine/scheduler.h"
 #include "machine/state.h"
+#include "state_fixture.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes save() {
-    Bytes state(state_size());
-    state_save(state.data());
-    return state;
-}
 
 // Button 1 held every other 10 frames, so that the screen and the sound registers move.
 void run_playing(int n) {
@@ -56,10 +48,8 @@ Drawn::const_iterator first_frame_end(const Drawn &d) { return std::find(d.begin
 class State : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(system_rom, builtin_rom, SYSTEM_ROM_SIZE);
-        std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
         machine_render_hook = keep_frame;
-        machine_reset();
+        machine_with_builtin_rom();
         run_playing(97);
     }
 };
