@@ -1,9 +1,11 @@
-// The main loop: serve the events, and run one 20 ms burst of the machine whenever
-// more than 20 ms of host time have passed since the last one began. It never sleeps
-// and never catches up lost time. While R is held the bursts run the console
-// backwards through the rewind ring; while Tab is held bursts follow each other with
-// no pause and only some of the frames are drawn.
+// The main loop: serve the events, run one 20 ms burst of the machine whenever one is
+// due, and sleep until the next one is, waking every few milliseconds for the events.
+// While R is held the bursts run the console backwards through the rewind ring;
+// while Tab is held bursts follow each other with no sleep and only some of the
+// frames are drawn.
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "display/input.h"
 #include "display/video.h"
@@ -53,35 +55,50 @@ void host_rewind_burst() {
     for (; owed >= FRAME_CYCLES; owed -= FRAME_CYCLES) host_rewind_frame();
 }
 
-void host_fast_slice() {
+void host_fast_slice(int64_t &burst_end) {
     const uint32_t start = SDL_GetTicks();
-    do machine_run(BURST_CYCLES);
+    do machine_run(host_burst_cycles(burst_end, machine_time));
     while (SDL_GetTicks() - start < FAST_SLICE_MS);
 }
 
 }  // namespace
 
+// Longest sleep between two looks at the event queue: keys reach the console within
+// a few milliseconds, paused or not.
+constexpr uint32_t EVENT_POLL_MS = 5;
+constexpr uint32_t PAUSED_POLL_MS = 10;
+
 void host_main_loop() {
     machine_render_hook = host_frame;
     rewind_reset();
     bool was_rewinding = false;
-    uint32_t last = SDL_GetTicks();
+    Pacing pacing;
+    host_pacing_start(pacing, SDL_GetTicks());
+    int64_t burst_end = machine_time;
     for (;;) {
         input_poll_events();
         // Leaving rewind: the console plays on with the keys held now.
         if (was_rewinding && !host_rewinding) input_sync_held();
         was_rewinding = host_rewinding;
-        if (paused) continue;
-        uint32_t now = SDL_GetTicks();
+        if (paused) {
+            SDL_Delay(PAUSED_POLL_MS);
+            // Resuming runs a burst at once and times the next ones from there.
+            host_pacing_start(pacing, SDL_GetTicks());
+            continue;
+        }
         if (host_fast_forward && !host_rewinding) {
-            host_fast_slice();
-            last = SDL_GetTicks();
-        } else if (host_burst_due(now, last)) {
-            last = now;
+            host_fast_slice(burst_end);
+            host_pacing_start(pacing, SDL_GetTicks());
+            continue;
+        }
+        const uint32_t now = SDL_GetTicks();
+        if (host_burst_due(pacing, now)) {
             if (host_rewinding)
                 host_rewind_burst();
             else
-                machine_run(BURST_CYCLES);
+                machine_run(host_burst_cycles(burst_end, machine_time));
+            continue;
         }
+        SDL_Delay(std::min(host_pacing_wait(pacing, now), EVENT_POLL_MS));
     }
 }

@@ -4,6 +4,8 @@
 // the running machine changes.
 #include "machine/state.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -13,6 +15,8 @@
 #include "machine/psg.h"
 #include "machine/scheduler.h"
 #include "machine/via.h"
+#include "sound/audio_stream.h"
+#include "sound/psg_chip.h"
 
 namespace {
 
@@ -26,6 +30,8 @@ constexpr size_t STATE_HASHES_AT = 16;  // where the checksummed bytes begin
 static_assert(sizeof(CpuState) == 14, "CpuState changed: update state_cpu");
 static_assert(sizeof(ViaState) == 28, "ViaState changed: update state_via");
 static_assert(sizeof(BeamState) == 56, "BeamState changed: update state_beam");
+static_assert(sizeof(PsgChip) == 40, "PsgChip changed: update state_sound");
+static_assert(sizeof(AudioStream) == 32, "AudioStream changed: update state_sound");
 
 // Everything of the machine a state holds, as plain values.
 struct MachineImage {
@@ -36,9 +42,12 @@ struct MachineImage {
     uint8_t joy_axis[4];
     uint8_t psg_regs[PSG_REGISTERS];
     int32_t psg_select;
+    PsgChip chip;
+    AudioStream stream;
     uint8_t ram[RAM_SIZE];
     int32_t frame_countdown;
     int64_t frames;
+    int64_t time;
 };
 
 // Walks the records: writes each field at out, or reads it from in, or, with
@@ -62,6 +71,13 @@ void field(StateCursor &c, T &value) {
         value = static_cast<T>(u);
     }
     c.at += sizeof(T);
+}
+
+// A float as its bits: the sound's running sums continue to the last bit.
+void field(StateCursor &c, float &value) {
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    field(c, bits);
+    value = std::bit_cast<float>(bits);
 }
 
 template <typename T, size_t N>
@@ -139,10 +155,33 @@ void state_psg(StateCursor &c, MachineImage &m) {
     field(c, m.psg_select);
 }
 
+// The generator and the stream that turns it into samples; the samples already made
+// are the audio device's, not the machine's.
+void state_sound(StateCursor &c, MachineImage &m) {
+    PsgChip &p = m.chip;
+    field(c, p.regs);
+    field(c, p.tone_count);
+    field(c, p.tone_out);
+    field(c, p.noise_count);
+    field(c, p.noise_place);
+    field(c, p.envelope_count);
+    field(c, p.envelope_step);
+    field(c, p.envelope_invert);
+    field(c, p.envelope_holding);
+    AudioStream &s = m.stream;
+    field(c, s.now);
+    field(c, s.tick_left);
+    field(c, s.sample_left);
+    field(c, s.sum);
+    field(c, s.dc_in);
+    field(c, s.dc_out);
+}
+
 void state_board(StateCursor &c, MachineImage &m) {
     field(c, m.ram);
     field(c, m.frame_countdown);
     field(c, m.frames);
+    field(c, m.time);
 }
 
 void state_records(StateCursor &c, MachineImage &m) {
@@ -150,6 +189,7 @@ void state_records(StateCursor &c, MachineImage &m) {
     state_via(c, m);
     state_beam(c, m);
     state_psg(c, m);
+    state_sound(c, m);
     state_board(c, m);
 }
 
@@ -161,9 +201,12 @@ void state_capture(MachineImage &m) {
     std::memcpy(m.joy_axis, joy_axis, sizeof m.joy_axis);
     for (int r = 0; r < PSG_REGISTERS; r++) m.psg_regs[r] = psg_get(r);
     m.psg_select = psg_select;
+    m.chip = psg_chip;
+    m.stream = audio_stream;
     std::memcpy(m.ram, ram, sizeof m.ram);
     m.frame_countdown = frame_countdown;
     m.frames = machine_frames;
+    m.time = machine_time;
 }
 
 // A fresh reset first: the bus hooks, the processor's page map, the scheduler's and
@@ -178,16 +221,20 @@ void state_commit(const MachineImage &m) {
     std::memcpy(joy_axis, m.joy_axis, sizeof joy_axis);
     for (int r = 0; r < PSG_REGISTERS; r++) psg_set(r, m.psg_regs[r]);
     psg_select = m.psg_select;
+    psg_chip = m.chip;
+    audio_stream = m.stream;
     std::memcpy(ram, m.ram, sizeof ram);
     frame_countdown = m.frame_countdown;
     machine_frames = m.frames;
+    machine_time = m.time;
 }
 
 bool flag(uint8_t v) { return v <= 1; }
 bool within(int64_t v, int64_t limit) { return v >= -limit && v <= limit; }
 
 // What a checksum cannot catch: a file made up by hand. Values that index a table,
-// count bits or feed the beam's arithmetic must lie where the machine keeps them.
+// count bits or feed the beam's arithmetic must lie where the machine keeps them, and
+// the sound may lag the machine by no more than a second, which the next run makes up.
 bool state_possible(const MachineImage &m) {
     const ViaState &v = m.via;
     const BeamState &b = m.beam;
@@ -202,9 +249,18 @@ bool state_possible(const MachineImage &m) {
                          within(b.y, BEAM_LIMIT) && within(b.seg_x0, BEAM_LIMIT) && within(b.seg_y0, BEAM_LIMIT) &&
                          within(b.seg_x1, BEAM_LIMIT) && within(b.seg_y1, BEAM_LIMIT) &&
                          within(b.seg_dx, 2 * int64_t(BEAM_LIMIT)) && within(b.seg_dy, 2 * int64_t(BEAM_LIMIT));
+    const PsgChip &p = m.chip;
+    const AudioStream &s = m.stream;
+    const bool sound_ok = flag(p.tone_out[0]) && flag(p.tone_out[1]) && flag(p.tone_out[2]) &&
+                          p.noise_place < PSG_NOISE_SEQUENCE && p.envelope_step <= 15 &&
+                          (p.envelope_invert == 0 || p.envelope_invert == 15) && flag(p.envelope_holding) &&
+                          s.now >= 0 && s.now <= m.time && m.time - s.now <= AUDIO_CLOCK && s.tick_left >= 1 && s.tick_left <= PSG_TICK_CYCLES &&
+                          s.sample_left >= 1 && s.sample_left <= AUDIO_UNITS_PER_SAMPLE && std::isfinite(s.sum) &&
+                          std::fabs(s.sum) <= 3.0f * AUDIO_UNITS_PER_SAMPLE && std::isfinite(s.dc_in) &&
+                          std::isfinite(s.dc_out) && std::fabs(s.dc_in) <= 3.0f && std::fabs(s.dc_out) <= 1000.0f;
     const bool board_ok = m.psg_select >= 0 && m.psg_select < PSG_REGISTERS && m.frame_countdown >= 0 &&
                           m.frame_countdown <= FRAME_CYCLES && m.frames >= 0;
-    return cpu_ok && via_ok && beam_ok && board_ok;
+    return cpu_ok && via_ok && beam_ok && sound_ok && board_ok;
 }
 
 void put_u32(uint8_t *p, uint32_t v) {

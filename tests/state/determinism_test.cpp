@@ -1,8 +1,9 @@
 // quenrix-headless run as a user runs it: 300 frames in one go against 150 frames,
 // a state file, and a new process that loads it and runs the other 150. Both end
-// with the same dump and the same state, byte for byte, on the built-in system ROM
-// and on every shared cartridge, with controller inputs held across the cut. Bad
-// state files are refused by the same command line with one line and status 1.
+// with the same dump, the same state and the same sound, byte for byte, on the
+// built-in system ROM and on every shared cartridge, with controller inputs held
+// across the cut. Bad state files are refused by the same command line with one
+// line and status 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -46,6 +47,8 @@ protected:
     }
 };
 
+constexpr size_t WAV_HEADER = 44;
+
 struct Program {
     std::string name, cartridge;  // no cartridge: the built-in ROM's main screen
 };
@@ -70,18 +73,24 @@ TEST_F(Cut, AStateFileCutsARunWithoutChangingIt) {
     for (const Program &p : list) {
         const std::string base = p.cartridge + " " + HOLDS;
         ASSERT_EQ(run(base + " --frames 300 --dump " + file("whole.dump").string() + " --save-state " +
-                      file("whole.state").string()),
+                      file("whole.state").string() + " --wav " + file("whole.wav").string()),
                   0)
             << p.name << ": " << slurp(file("stderr"));
         ASSERT_EQ(run(base + " --frames 150 --save-state " + file("cut.state").string()), 0) << p.name;
         ASSERT_EQ(run(base + " --load-state " + file("cut.state").string() + " --frames 150 --dump " +
-                      file("cut.dump").string() + " --save-state " + file("end.state").string()),
+                      file("cut.dump").string() + " --save-state " + file("end.state").string() + " --wav " +
+                      file("cut.wav").string()),
                   0)
             << p.name << ": " << slurp(file("stderr"));
         const std::string whole = slurp(file("whole.dump"));
         EXPECT_NE(whole.find("frames 300\n"), std::string::npos) << p.name;
         EXPECT_EQ(slurp(file("cut.dump")), whole) << p.name;
         EXPECT_EQ(slurp(file("end.state")), slurp(file("whole.state"))) << p.name;
+        // The sound of the second half: the end of the whole run's, sample for sample.
+        const std::string whole_wav = slurp(file("whole.wav")).substr(WAV_HEADER);
+        const std::string cut_wav = slurp(file("cut.wav")).substr(WAV_HEADER);
+        ASSERT_GT(cut_wav.size(), whole_wav.size() / 3) << p.name;
+        EXPECT_TRUE(whole_wav.ends_with(cut_wav)) << p.name << ": the sound after the cut differs";
     }
 }
 
