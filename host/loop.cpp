@@ -12,6 +12,8 @@
 #include "host/host.h"
 #include "host/pacing.h"
 #include "host/rewind.h"
+#include "host/slots.h"
+#include "machine/memory.h"
 #include "machine/scheduler.h"
 
 int paused;
@@ -68,18 +70,43 @@ void host_fast_slice(int64_t &burst_end) {
 constexpr uint32_t EVENT_POLL_MS = 5;
 constexpr uint32_t PAUSED_POLL_MS = 10;
 
+void host_act(int action) {
+    switch (static_cast<InputAction>(action)) {
+    case INPUT_NONE: break;
+    case INPUT_QUIT: host_quit(0);
+    case INPUT_RESET: machine_reset(); break;
+    case INPUT_PAUSE:
+        paused = paused ? 0 : 1;
+        SDL_WM_SetCaption(paused ? "quenrix - paused" : "quenrix", nullptr);
+        break;
+    case INPUT_FULLSCREEN: video_toggle_fullscreen(); break;
+    case INPUT_GLOW: video_toggle_glow(); break;
+    case INPUT_SCREENSHOT: host_screenshot(); break;
+    case INPUT_SAVE_STATE: slot_save(); break;
+    case INPUT_LOAD_STATE:
+        if (slot_load()) input_sync_held();
+        break;
+    case INPUT_SLOT_DOWN: slot_select(-1); break;
+    case INPUT_SLOT_UP: slot_select(1); break;
+    case INPUT_REWIND: host_rewinding = true; break;
+    // Leaving rewind: the console plays on with the keys held now.
+    case INPUT_REWIND_END:
+        host_rewinding = false;
+        input_sync_held();
+        break;
+    case INPUT_FAST_FORWARD: host_fast_forward = true; break;
+    case INPUT_FAST_FORWARD_END: host_fast_forward = false; break;
+    }
+}
+
 void host_main_loop() {
     machine_render_hook = host_frame;
     rewind_reset();
-    bool was_rewinding = false;
     Pacing pacing;
     host_pacing_start(pacing, SDL_GetTicks());
     int64_t burst_end = machine_time;
     for (;;) {
-        input_poll_events();
-        // Leaving rewind: the console plays on with the keys held now.
-        if (was_rewinding && !host_rewinding) input_sync_held();
-        was_rewinding = host_rewinding;
+        while (InputAction action = input_poll_events()) host_act(action);
         if (paused) {
             SDL_Delay(PAUSED_POLL_MS);
             // Resuming runs a burst at once and times the next ones from there.
