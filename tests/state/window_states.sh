@@ -75,7 +75,7 @@ kill -0 "$E2E_PID" 2>/dev/null || fail "a bad load ended the program"
 # released the console plays on from there, with A up.
 shot idle; wait_picture idle
 xdotool keydown a
-wait_picture idle not; shot held
+wait_picture idle not; sleep 0.5; shot held
 sleep 2
 xdotool keyup a
 wait_picture idle
