@@ -74,7 +74,11 @@ int64_t input_pressed_at[CONTROLLER_PADS][CONTROLLER_BUTTONS];
 bool input_release_waits(const SDL_Event &event) {
     if (event.type != SDL_KEYUP || paused) return false;
     const KeyBinding *b = input_binding(event.key.keysym);
-    return b && b->kind == KEY_BUTTON && machine_time - input_pressed_at[b->pad][b->target] < FRAME_CYCLES;
+    if (!b || b->kind != KEY_BUTTON) return false;
+    // A rewind or a load may have taken the console back before the press: then the
+    // press has no frame to wait for, and waiting would hold up every event after it.
+    const int64_t held_for = machine_time - input_pressed_at[b->pad][b->target];
+    return held_for >= 0 && held_for < FRAME_CYCLES;
 }
 
 }  // namespace

@@ -247,6 +247,14 @@ TEST_F(KeysDeathTest, QueueDispatch) {
     push_taps();
     input_poll_events();
     if (psg_get(PSG_BUTTONS) != 0xFF) std::_Exit(7);
+    // Running again, a press, then the console taken back before it (a rewind, a
+    // load): the release has no frame to wait for, and nothing after it waits.
+    paused = 0;
+    push_taps();
+    input_poll_events();
+    machine_time -= 10 * FRAME_CYCLES;
+    input_poll_events();
+    if (psg_get(PSG_BUTTONS) != 0xFF || joy_axis[1] != 255) std::_Exit(8);
     std::_Exit(0);
 }
 

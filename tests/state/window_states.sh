@@ -88,6 +88,18 @@ wait_picture idle
 after=$(saved_to 1)
 [ "$after" -lt "$before" ] || fail "rewind: frame $after after it, $before before it"
 
+# A button released while the console runs backwards, from before it was pressed:
+# the release is taken at once, and R's release after it ends the rewind.
+xdotool keydown a
+sleep 0.3
+xdotool keydown r
+sleep 1
+xdotool keyup a
+sleep 0.3
+xdotool keyup r
+wait_picture idle
+saved_to 1 >/dev/null
+
 # Fast-forward: Tab held runs the console on, and it answers keys after it.
 xdotool keydown Tab
 sleep 1
