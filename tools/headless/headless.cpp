@@ -185,7 +185,8 @@ int main(int argc, char **argv) {
     std::string error;
     if (opts.load_state_path && !host_load_state(opts.load_state_path, error)) {
         std::fprintf(stderr, "quenrix-headless: %s\n", error.c_str());
-        host_quit(1);
+        headless_print_usage();
+        return 1;
     }
     start_frames = machine_frames;
     start_cycles = cycles_run();
