@@ -13,6 +13,7 @@ uint8_t system_rom[SYSTEM_ROM_SIZE];
 uint8_t cartridge_rom[CARTRIDGE_ROM_SIZE];
 uint8_t ram[RAM_SIZE];
 int32_t frame_countdown = FRAME_CYCLES;
+int64_t machine_frames;
 int64_t machine_time;
 void (*machine_render_hook)();
 
@@ -281,6 +282,7 @@ void machine_reset() {
     beam_reset();
     vector_reset();
     frame_countdown = FRAME_CYCLES;
+    machine_frames = 0;
     bus_read = machine_read;
     bus_write = machine_write;
     machine_map_pages();
@@ -307,6 +309,7 @@ void machine_run(int32_t cycles) {
         if (frame_countdown < 0) {
             machine_settle(machine_clock);
             frame_countdown += FRAME_CYCLES;
+            machine_frames++;
             if (machine_render_hook) machine_render_hook();
             vector_frame_end();
             machine_forget_ends();

@@ -65,6 +65,7 @@ extern uint8_t cartridge_rom[CARTRIDGE_ROM_SIZE];
 extern uint8_t ram[RAM_SIZE];
 
 extern int32_t frame_countdown;  // cycles left until the next frame boundary
+extern int64_t machine_frames;   // frame boundaries passed since the last reset
 // Emulated cycles since the program started that the processor's finished runs
 // cover (a reset does not restart it); between calls of machine_run the chips have
 // been brought there too. The time of the sound chip's writes.
