@@ -6,6 +6,7 @@
 #include "machine/beam.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
+#include "machine/scheduler.h"
 
 namespace {
 
@@ -42,6 +43,19 @@ const KeyBinding *input_binding(SDLKey sym) {
     return nullptr;
 }
 
+constexpr int BUTTONS = 4;
+// When each button's last press reached the console, in emulated cycles.
+int64_t input_pressed_at[BUTTONS];
+
+// A release that comes before the console has run a whole frame with the button
+// held waits: press and release within one poll would otherwise never be seen.
+// While paused nothing runs, and nothing waits.
+bool input_release_waits(const SDL_Event &event) {
+    if (event.type != SDL_KEYUP || paused) return false;
+    const KeyBinding *b = input_binding(event.key.keysym.sym);
+    return b && b->action == KEY_BUTTON && machine_time - input_pressed_at[b->target] < FRAME_CYCLES;
+}
+
 void input_toggle_pause() {
     paused = paused ? 0 : 1;
     SDL_WM_SetCaption(paused ? "quenrix - paused" : "quenrix", nullptr);
@@ -51,7 +65,11 @@ void input_toggle_pause() {
 
 void input_poll_events() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    SDL_PumpEvents();
+    // A waiting release stays first in the queue, and the events after it too, in order.
+    while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
+        if (input_release_waits(event)) break;
+        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
         switch (event.type) {
         case SDL_KEYDOWN: input_key_down(event.key.keysym); break;
         case SDL_KEYUP: input_key_up(event.key.keysym); break;
@@ -68,6 +86,7 @@ void input_key_down(const SDL_keysym &key) {
     case KEY_QUIT: host_quit(0);
     case KEY_BUTTON:
         psg_set(PSG_BUTTONS, static_cast<uint8_t>(psg_get(PSG_BUTTONS) & ~(1u << b->target)));
+        input_pressed_at[b->target] = machine_time;
         break;
     case KEY_AXIS: joy_axis[b->target] = b->press; break;
     case KEY_RESET:

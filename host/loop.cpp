@@ -1,7 +1,8 @@
-// The main loop: serve the events, and run one 20 ms burst of the machine whenever
-// more than 20 ms of host time have passed since the last one began. It never sleeps
-// and never catches up lost time.
+// The main loop: serve the events, run one 20 ms burst of the machine whenever one is
+// due, and sleep until the next one is, waking every few milliseconds for the events.
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "display/input.h"
 #include "host/host.h"
@@ -10,15 +11,28 @@
 
 int paused;
 
+// Longest sleep between two looks at the event queue: keys reach the console within
+// a few milliseconds, paused or not.
+constexpr uint32_t EVENT_POLL_MS = 5;
+constexpr uint32_t PAUSED_POLL_MS = 10;
+
 void host_main_loop() {
-    uint32_t last = SDL_GetTicks();
+    Pacing pacing;
+    host_pacing_start(pacing, SDL_GetTicks());
+    int64_t burst_end = machine_time;
     for (;;) {
         input_poll_events();
-        if (paused) continue;
-        uint32_t now = SDL_GetTicks();
-        if (host_burst_due(now, last)) {
-            last = now;
-            machine_run(BURST_CYCLES);
+        if (paused) {
+            SDL_Delay(PAUSED_POLL_MS);
+            // Resuming runs a burst at once and times the next ones from there.
+            host_pacing_start(pacing, SDL_GetTicks());
+            continue;
         }
+        const uint32_t now = SDL_GetTicks();
+        if (host_burst_due(pacing, now)) {
+            machine_run(host_burst_cycles(burst_end, machine_time));
+            continue;
+        }
+        SDL_Delay(std::min(host_pacing_wait(pacing, now), EVENT_POLL_MS));
     }
 }

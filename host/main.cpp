@@ -18,6 +18,7 @@
 #include "machine/memory.h"
 #include "machine/scheduler.h"
 #include "sound/audio.h"
+#include "sound/audio_ring.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ void progress(const char *line) {
     std::fflush(stdout);
 }
 
+// The device is opened without an obtained format, so SDL converts to it whatever the
+// device takes: the stream is always 22,050 Hz unsigned 8-bit mono.
 void open_audio() {
     SDL_AudioSpec desired{};
     desired.freq = AUDIO_RATE;
@@ -36,11 +39,17 @@ void open_audio() {
     desired.samples = AUDIO_BUFFER_SAMPLES;
     desired.callback = audio_callback;
     desired.userdata = nullptr;
-    SDL_AudioSpec obtained{};
-    if (SDL_OpenAudio(&desired, &obtained) < 0) {
+    if (SDL_OpenAudio(&desired, nullptr) < 0) {
         std::fprintf(stderr, "Couldn't open audio: %s\n", SDL_GetError());
         std::exit(-1);
     }
+    // One buffer of silence ahead: the device's request and the burst that fills the
+    // ring come at unrelated moments of each 20 ms, so the device never waits for one.
+    audio_ring_clear();
+    audio_ring_limit = AUDIO_LATENCY_LIMIT;
+    uint8_t silence[AUDIO_BUFFER_SAMPLES];
+    std::memset(silence, AUDIO_SILENCE, sizeof silence);
+    audio_ring_put(silence, AUDIO_BUFFER_SAMPLES);
 }
 
 }  // namespace
@@ -70,8 +79,8 @@ void host_main(int argc, char **argv) {
         overlay_load(options.overlay_path);
     }
 
-    // The audio thread starts here, before the machine's reset: the sound registers
-    // are still all zero then, which plays as silence.
+    // The audio thread starts here, before the machine's reset: it plays the ring's
+    // silence until the first burst has filled it.
     open_audio();
     SDL_PauseAudio(0);
     progress("Done\n");

@@ -15,10 +15,12 @@
 #include "cpu/cpu.h"
 #include "machine/beam.h"
 #include "machine/beam_skip.h"
+#include "machine/psg.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
 int32_t frame_countdown = FRAME_CYCLES;
+int64_t machine_time;
 void (*machine_render_hook)();
 
 static int32_t machine_owed;   // cycles the processor has run that the VIA and beam have not
@@ -38,6 +40,7 @@ static void machine_settle_owed() {
     int32_t owed = machine_owed;
     int32_t quiet = machine_quiet;
     machine_owed = 0;
+    machine_time += owed;
     while (owed > 0) {
         if (quiet == QUIET_NOT_KNOWN) quiet = machine_quiet_cycles();
         if (quiet == 0) {
@@ -108,4 +111,5 @@ void machine_run(int32_t cycles) {
         }
     }
     machine_settle_owed();
+    psg_sound_to(machine_time);
 }

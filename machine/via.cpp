@@ -110,7 +110,7 @@ uint8_t via_read(int reg) {
 // Port A feeds the sound chip's bus first, then the DAC and the multiplexer.
 static void via_write_port_a(uint8_t value) {
     via.ora = value;
-    psg_port_update();
+    psg_port_update(machine_time);
     beam.dac = value ^ 0x80;
     beam_mux_update();
 }
@@ -119,7 +119,7 @@ static void via_write_register(int reg, uint8_t value) {
     switch (reg) {
     case VIA_ORB:
         via.orb = value;
-        psg_port_update();
+        psg_port_update(machine_time);
         beam_mux_update();
         if (via_handshakes(via_cb2_control())) via.cb2 = 0;
         break;

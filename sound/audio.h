@@ -1,21 +1,15 @@
-// Synthesis of the sound chip's tones and noise for the 22,050 Hz, unsigned 8-bit,
-// mono stream, from the registers as they stand at the start of each buffer.
+// The audio device's side: SDL's audio thread asks for the next samples and gets
+// what the emulation has put into audio_ring.
 #pragma once
 #include <cstdint>
 
-constexpr int AUDIO_RATE = 22050;
-constexpr int AUDIO_BUFFER_SAMPLES = 441;
+#include "sound/audio_stream.h"
 
-// AY-3-8912 registers the synthesis reads.
-constexpr int PSG_TONE_A_FINE = 0;   // channel A period; B and C follow at 2 and 4
-constexpr int PSG_NOISE_PERIOD = 6;  // bits 4-0
-constexpr int PSG_MIXER = 7;         // bits 0-2 tone A-C off, bits 3-5 noise A-C off
-constexpr int PSG_AMPLITUDE_A = 8;   // bits 3-0; B and C at 9 and 10
+// Most samples the ring keeps for the device: more are dropped, so the sound stays
+// this close behind the picture even when the device takes samples more slowly than
+// the emulation makes them. Four device buffers, 80 ms.
+constexpr uint32_t AUDIO_LATENCY_LIMIT = 4 * AUDIO_BUFFER_SAMPLES;
 
-// Tone periods of 4,095 and above give no tone; a period pair of 0 counts as 4,095.
-constexpr uint16_t AUDIO_TONE_SILENT = 4095;
-
-extern uint32_t noise_pos;  // read position in noise_table; survives every buffer
-
-// SDL's audio callback: fills len bytes (one byte a sample).
+// SDL's audio callback: copies len samples out of the ring. When the ring runs dry
+// the last sample is repeated: a pause or a slow burst gives a held level, no click.
 void audio_callback(void *userdata, uint8_t *stream, int len);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/sound/tone_pitch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,12 +136,22 @@ TEST_F(Headless, SvgHasOneElementPerVector) {
     EXPECT_EQ(count_of(svg, "<"), size_t(vectors) + 4) << "xml declaration, svg, rect, vectors, /svg";
 }
 
-TEST_F(Headless, WavHoldsOneBufferPerBurst) {
-    // 90,000 cycles are reached by the third burst of 30,000.
-    RunResult r = run_probe("--cycles 90000 --wav " + file("sound.wav").string());
+// The dump's cycle count.
+long long dump_cycles(const std::string &dump) {
+    for (const std::string &line : lines_of(dump))
+        if (line.rfind("cycles ", 0) == 0) return std::stoll(line.substr(7));
+    return -1;
+}
+
+// The WAV holds the run's sound as the window would play it: 22,050 samples for
+// every 1,500,000 emulated cycles, with the WAV header describing them.
+TEST_F(Headless, WavHoldsTheRunsTime) {
+    RunResult r = run_probe("--cycles 90000 --dump " + file("dump").string() + " --wav " + file("sound.wav").string());
     ASSERT_EQ(r.status, 0) << r.err;
     std::string wav = slurp(file("sound.wav"));
-    ASSERT_EQ(wav.size(), 44u + 3 * 441);
+    const long long cycles = dump_cycles(slurp(file("dump")));
+    ASSERT_GE(cycles, 90000);
+    ASSERT_EQ(wav.size(), 44u + size_t(cycles * 22050 / 1500000));
     auto le = [&](size_t at, int bytes) {
         uint32_t v = 0;
         for (int i = bytes - 1; i >= 0; i--) v = v << 8 | uint8_t(wav[at + i]);
@@ -156,7 +168,24 @@ TEST_F(Headless, WavHoldsOneBufferPerBurst) {
     EXPECT_EQ(le(32, 2), 1u);
     EXPECT_EQ(le(34, 2), 8u);
     EXPECT_EQ(wav.substr(36, 4), "data");
-    EXPECT_EQ(le(40, 4), 3u * 441);
+    EXPECT_EQ(le(40, 4), wav.size() - 44);
+}
+
+// The window tests' cartridge sounds period 500 while button 1 is held: silence at
+// 128, then 187.5 Hz from the frame the hold starts, then silence again.
+TEST_F(Headless, WavSoundsTheHeldTone) {
+    RunResult r = run(std::string("-b ") + DIRECT_BOOT_BIN + " " + PLAY_CART_BIN +
+                      " --hold 1@30-89 --frames 150 --wav " + file("sound.wav").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string wav = slurp(file("sound.wav"));
+    const std::string data = wav.substr(44);
+    // A frame is 50,000 cycles: 735 samples.
+    const size_t frame = 735;
+    ASSERT_GE(data.size(), 149 * frame);
+    EXPECT_EQ(data.substr(0, 29 * frame), std::string(29 * frame, char(128))) << "silent before the hold";
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.data());
+    EXPECT_NEAR(tone_hz(bytes + 35 * frame, 50 * frame) / 187.5, 1.0, 0.005) << "the tone while held";
+    EXPECT_EQ(uint8_t(data.back()), 128) << "settled back to the midpoint after the release";
 }
 
 TEST_F(Headless, HoldReachesTheConsoleProgram) {

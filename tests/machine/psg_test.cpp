@@ -2,11 +2,16 @@
 // program drives it.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "machine/psg.h"
+#include "machine/scheduler.h"
 #include "machine_fixture.h"
+#include "sound/audio_ring.h"
+#include "sound/audio_stream.h"
 
 namespace {
 
@@ -118,30 +123,59 @@ TEST(PsgPort, ResetReleasesTheButtonsAndSelectsRegisterZero) {
     latch(9);
     machine_reset();
     EXPECT_EQ(psg_get(PSG_BUTTONS), 0xFF);
-    EXPECT_EQ(psg_get(7), 0x00);
+    EXPECT_EQ(psg_get(PSG_MIXER), 0x00);
     EXPECT_EQ(psg_select, 0);
 }
 
-// The audio thread loads the registers while the console program stores them; each
-// register is only ever seen whole. Under ThreadSanitizer this also shows there is no
-// data race.
-TEST(PsgPort, AnotherThreadSeesOnlyWholeValues) {
+// Register `reg` = `value` through the ports, as a console program does it: 30 cycles
+// from the first instruction to the start of the store that writes, 12 after it.
+std::vector<uint8_t> write_code(uint8_t reg, uint8_t value) {
+    return {0x86, reg,   0xB7, 0xD0, 0x01,  // LDA #reg, STA ORA
+            0x86, BUS_LATCH, 0xB7, 0xD0, 0x00, 0x86, BUS_INACTIVE, 0xB7, 0xD0, 0x00,
+            0x86, value, 0xB7, 0xD0, 0x01,  // LDA #value, STA ORA
+            0x86, BUS_WRITE, 0xB7, 0xD0, 0x00, 0x86, BUS_INACTIVE, 0xB7, 0xD0, 0x00};
+}
+
+// Samples of the sound the machine has made since the last look.
+std::vector<uint8_t> samples_made() {
+    uint8_t buffer[AUDIO_RING_SIZE];
+    const uint32_t n = audio_ring_take(buffer, AUDIO_RING_SIZE);
+    return std::vector<uint8_t>(buffer, buffer + n);
+}
+
+// A console program switches a fixed level on, waits 7,541 cycles and switches it off:
+// the sound steps up and down at those cycles, inside one burst, not at its end.
+TEST(PsgPort, WritesSoundAtTheirCycle) {
+    std::vector<uint8_t> program;
+    for (auto [reg, value] : {std::pair<uint8_t, uint8_t>{PSG_MIXER, 0x3F}, {PSG_AMPLITUDE_A, 15}}) {
+        const std::vector<uint8_t> code = write_code(reg, value);
+        program.insert(program.end(), code.begin(), code.end());
+    }
+    // LDX #937; LEAX -1,X; BNE back: 3 + 937 x 8 cycles.
+    for (uint8_t b : {0x8E, 0x03, 0xA9, 0x30, 0x1F, 0x26, 0xFC}) program.push_back(b);
+    const std::vector<uint8_t> off = write_code(PSG_AMPLITUDE_A, 0);
+    program.insert(program.end(), off.begin(), off.end());
+    program.insert(program.end(), {0x20, 0xFE});  // BRA *
+    std::memset(system_rom, 0, sizeof system_rom);
+    std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);
+    std::copy(program.begin(), program.end(), cartridge_rom);
     machine_reset();
-    latch(8);
-    via_write(VIA_ORA_NH, 0x00);
-    via_write(VIA_ORB, BUS_WRITE);
-    std::atomic<bool> done{false};
-    std::atomic<int> torn{0};
-    std::thread reader([&] {
-        while (!done.load()) {
-            const uint8_t v = psg_get(8);
-            if (v != 0x00 && v != 0xA5 && v != 0x5A) torn++;
-        }
-    });
-    for (int i = 0; i < 20000; i++) via_write(VIA_ORA_NH, (i & 1) ? 0xA5 : 0x5A);
-    done = true;
-    reader.join();
-    EXPECT_EQ(torn.load(), 0);
+    samples_made();
+    const int64_t start = machine_time;
+    machine_run(BURST_CYCLES);
+    const std::vector<uint8_t> s = samples_made();
+    ASSERT_GE(s.size(), size_t(AUDIO_BUFFER_SAMPLES));
+    std::vector<size_t> steps;
+    for (size_t i = 1; i < s.size(); i++)
+        if (std::abs(int(s[i]) - int(s[i - 1])) > 20) steps.push_back(i);
+    ASSERT_EQ(steps.size(), 2u) << "one step up, one down";
+    // The level goes on 42 + 30 cycles in, and off 5 + 7 + 3 + 7,496 + 30 cycles later.
+    const auto sample_at = [&](int64_t cycle) {
+        return double((start + cycle) * AUDIO_UNITS_PER_CYCLE) / AUDIO_UNITS_PER_SAMPLE -
+               double(start * AUDIO_UNITS_PER_CYCLE / AUDIO_UNITS_PER_SAMPLE);
+    };
+    EXPECT_NEAR(double(steps[0]), sample_at(72), 1.5);
+    EXPECT_NEAR(double(steps[1]), sample_at(72 + 7541), 1.5);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cpu/cpu.h"
@@ -10,6 +11,7 @@
 #include "machine/beam.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
+#include "machine/scheduler.h"
 
 namespace {
 
@@ -167,4 +169,39 @@ TEST_F(KeysDeathTest, QueueDispatch) {
             std::_Exit(5);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A button pressed and released within one poll is held for a whole frame of the
+// console: its release, and what follows it, wait in the queue; paused, nothing waits.
+// Ends the process with the number of the first check that fails, 0 if none.
+[[noreturn]] void short_press_in_one_poll() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0 || !SDL_SetVideoMode(64, 64, 0, 0)) std::_Exit(3);
+    const std::pair<uint8_t, SDLKey> taps[] = {{SDL_KEYDOWN, SDLK_a}, {SDL_KEYUP, SDLK_a}, {SDL_KEYDOWN, SDLK_UP}};
+    auto push_taps = [&] {
+        for (auto [type, sym] : taps) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym = keysym(sym);
+            SDL_PushEvent(&e);
+        }
+    };
+    push_taps();
+    input_poll_events();
+    if (psg_get(PSG_BUTTONS) != 0xFE || joy_axis[1] != 128) std::_Exit(4);
+    machine_time += FRAME_CYCLES - 1;
+    input_poll_events();
+    if (psg_get(PSG_BUTTONS) != 0xFE) std::_Exit(5);
+    machine_time += 1;
+    input_poll_events();
+    if (psg_get(PSG_BUTTONS) != 0xFF || joy_axis[1] != 255) std::_Exit(6);
+    paused = 1;
+    push_taps();
+    input_poll_events();
+    if (psg_get(PSG_BUTTONS) != 0xFF) std::_Exit(7);
+    std::_Exit(0);
+}
+
+TEST_F(KeysDeathTest, ShortPressLastsAFrame) {
+    EXPECT_EXIT(short_press_in_one_poll(), ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,6 @@
 ; Test cartridge for the window tests. Every pass it draws one horizontal line
 ; through the centre of the screen, at full brightness, from near the left edge
-; to near the right edge, and it sounds channel A (period 500: about 1,100 Hz)
+; to near the right edge, and it sounds channel A (period 500: 187.5 Hz)
 ; while button 1 is held, silence otherwise.
 ;
 ; The VIA as this console wires it:

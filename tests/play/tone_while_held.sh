@@ -1,70 +1,42 @@
-# The test cartridge sounds channel A at period 500 (22,050 / 20 = about 1,100 Hz)
-# while button 1 is held: the disk driver's file must hold silence, then that
-# tone only for as long as A is held, then silence again. Only levels and their
-# rises are compared, never exact bytes.
+# The test cartridge sounds channel A at period 500 (93,750 / 500 = 187.5 Hz) while
+# button 1 is held. The disk driver's file must hold quiet, then that tone from after
+# A was pressed until after it was released, then quiet again. Every step waits for
+# what it needs to hear, so a slow or busy machine only makes it take longer.
 bin=$1 src=$2 boot=$3 cart=$4
 source "$src/tests/e2e/lib.sh"
+source "$src/tests/e2e/audio.sh"
 e2e_init
-
-audio_size() { stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0; }
 
 e2e_start "$bin/quenrix" -b "$boot" "$cart"
 wid=$(e2e_wait_window quenrix)
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-sleep 1
-pressed_at=$(audio_size)
+audio_wait "half a second of sound" '[ "$(audio_samples)" -ge $((AUDIO_RATE / 2)) ]'
+pressed_at=$(audio_samples)
 xdotool keydown a
-sleep 1.5
+audio_wait "the tone" '[[ "$(audio_classes 100)" == *S ]]'
+audio_wait "a second of tone" '[[ "$(audio_classes 100)" =~ S{10}$ ]]'
+released_at=$(audio_samples)
 xdotool keyup a
-released_at=$(audio_size)
-sleep 1.5
+audio_wait "quiet after the tone" '[[ "$(audio_classes 100)" =~ S[^S]*\.{10}$ ]]'
 e2e_key "$wid" Escape
 e2e_stop
 [ "$E2E_STATUS" = 0 ] || fail "status $E2E_STATUS after Esc"
 
-# SDL may hand the disk driver another format than the program asked for: this
-# build writes 44,100 Hz signed 16-bit stereo. Tell the two apart by the rate.
-rate=$(( (released_at - pressed_at) * 2 / 3 ))
-if [ "$rate" -gt 150000 ] && [ "$rate" -lt 200000 ]; then
-  chunk=3528 dump="-td2" fields=2 per_chunk=882   # 20 ms: 882 frames of two channels
-  unit=frames
-elif [ "$rate" -gt 18000 ] && [ "$rate" -lt 26000 ]; then
-  chunk=441 dump="-tu1" fields=1 per_chunk=441    # 20 ms: the program's own buffers
-  unit=bytes
-else
-  fail "unexpected audio file rate of $rate bytes a second"
-fi
-
-# One letter per 20 ms: '.' silent, 'T' the expected tone (18 to 26 rises through
-# the stretch's mean: 900 to 1,300 Hz, and a swing of at least 20 of the 8-bit
-# steps), '?' anything else. 16-bit samples are scaled to 8-bit steps; the first
-# channel is the one looked at.
-classes=$(od -An -v $dump -w$chunk "$SDL_DISKAUDIOFILE" | awk -v fields=$fields -v n=$per_chunk '
-  NF == n * fields {
-    min = 1e9; max = -1e9; sum = 0
-    for (k = 0; k < n; k++) {
-      v = $(k * fields + 1); if (fields == 2) v = (v + 32768) / 256
-      x[k] = v; sum += v; if (v < min) min = v; if (v > max) max = v
-    }
-    mean = sum / n; rises = 0
-    for (k = 1; k < n; k++) if (x[k - 1] < mean && x[k] >= mean) rises++
-    if (max - min < 2) c = "."
-    else if (rises >= 18 && rises <= 26 && max - min >= 20) c = "T"
-    else c = "?"
-    printf "%s", c
-  }')
-echo "buffers: $classes"
-# A stretch that straddles the start or the end of the tone may be neither, and so
-# may the very first one, where SDL's resampler settles.
-[[ "$classes" =~ ^(\??\.+\??)(T+)(\??\.+)$ ]] || fail "expected silence, one stretch of tone, silence: $classes"
-before=${#BASH_REMATCH[1]} tone=${#BASH_REMATCH[2]}
-first=$before last=$((before + tone))
-press_buf=$((pressed_at / chunk)) release_buf=$((released_at / chunk))
-held=$((release_buf - press_buf))
-# The file may lag the driver by a stdio buffer, and a key takes effect at the next
-# burst and the next audio buffer: allow 12 stretches (240 ms) of slack.
-[ "$first" -ge "$press_buf" ] || fail "tone began in buffer $first, before A was pressed (buffer $press_buf)"
-[ "$last" -le $((release_buf + 12)) ] || fail "tone lasted to buffer $last, A released at buffer $release_buf"
-[ "$tone" -ge $((held - 12)) ] || fail "tone of $tone buffers for $held buffers held"
-[ "${#BASH_REMATCH[3]}" -ge 20 ] || fail "too little silence after the release"
-echo "tone while held: ok"
+# One letter per 100 ms of the file.
+classes=$(audio_classes 100)
+echo "100 ms stretches: $classes"
+chunk=$((AUDIO_RATE / 10))
+[[ "$classes" =~ ^([^S]*)(S.*S|S)([^S]*)$ ]] || fail "no tone: $classes"
+before=${BASH_REMATCH[1]} tone=${BASH_REMATCH[2]}
+# A stall of the emulation may hold one level for a moment inside the tone.
+sounding=${tone//[^S]/}
+[ $(( ${#sounding} * 10 )) -ge $(( ${#tone} * 8 )) ] || fail "the tone keeps breaking off: $tone"
+[[ "$before" =~ ^[.?]*$ ]] && [[ "$before" == *.* ]] || fail "not quiet before the tone: $before"
+# The file can lag the keys, never lead them.
+first=$(( ${#before} * chunk )) last=$(( (${#before} + ${#tone}) * chunk ))
+[ "$first" -ge $((pressed_at - chunk)) ] || fail "tone at sample $first, before A was pressed (sample $pressed_at)"
+[ "$last" -ge "$released_at" ] || fail "tone over at sample $last, A released at sample $released_at"
+hz=$(audio_pitch $((first + chunk)) $(( (${#tone} - 2) * chunk )))
+awk -v hz="$hz" 'BEGIN { exit !(hz > 187.5 * 0.98 && hz < 187.5 * 1.02) }' ||
+  fail "the tone sounds at $hz Hz, not 187.5 Hz"
+echo "tone while held: ok, $hz Hz"

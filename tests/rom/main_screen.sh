@@ -1,20 +1,21 @@
 # The main screen in the real window, with no cartridge: the name, the frame
 # and the empty space between them lit as the display list says, and the start-up
-# jingle followed by silence in the disk driver's file. With a third argument the
-# screenshot is kept there (the picture in data/rom/README.md is made this way).
+# jingle followed by quiet in the disk driver's file, waited for in the file itself.
+# With a third argument the screenshot is kept there (the picture in
+# data/rom/README.md is made this way).
 bin=$1 src=$2 keep=${3:-}
 source "$src/tests/e2e/lib.sh"
+source "$src/tests/e2e/audio.sh"
 e2e_init
 
-t0=$(date +%s%N)
 e2e_start "$bin/quenrix"
 wid=$(e2e_wait_window quenrix)
 sleep 2.5
 shot="$E2E_TMP/main.png"
 e2e_screenshot "$wid" "$shot"
+audio_wait "jingle followed by a second of quiet" '[[ "$(audio_classes 100)" =~ S.*\.{10}$ ]]'
 e2e_key "$wid" Escape
 e2e_stop
-t1=$(date +%s%N)
 [ "$E2E_STATUS" = 0 ] || fail "status $E2E_STATUS after Esc"
 [ -n "$keep" ] && cp "$shot" "$keep"
 
@@ -34,27 +35,12 @@ lit "the frame's top side" 300x3+15+4 100
 dark "the space under the status line" 280x45+25+185 2
 dark "outside the frame" 3x380+0+15 2
 
-# The first second holds the jingle, the rest is silence: levels only.
-audio="$SDL_DISKAUDIOFILE"
-bytes=$(stat -c %s "$audio")
-[ "$bytes" -gt 20000 ] || fail "only $bytes bytes of audio"
-# SDL's disk driver writes the program's 22,050 Hz bytes or, converted, 44,100 Hz
-# 16-bit stereo: tell them apart by the bytes per second of the run.
-per_second=$(( bytes * 1000 / ((t1 - t0) / 1000000) ))
-if [ "$per_second" -gt 60000 ]; then
-  rate=176400 dump=-td2 step=256
-else
-  rate=22050 dump=-tu1 step=1
-fi
-# Range of the samples from byte $1 for $2 bytes, in 8-bit steps.
-range() {
-  od -An -v $dump -j "$1" -N "$2" "$audio" | tr -s ' ' '\n' | sed '/^$/d' |
-    awk -v step=$step 'NR == 1 { lo = $1; hi = $1 } { if ($1 < lo) lo = $1; if ($1 > hi) hi = $1 }
-      END { print int((hi - lo) / step) }'
-}
-# 0.1 s to 0.6 s: the jingle's square waves; from 2 s to the end: one level.
-early=$(range $(( rate / 10 )) $(( rate / 2 )))
-late=$(range $(( rate * 2 )) $(( bytes - rate * 2 - 64 )))
-[ "$early" -ge 20 ] || fail "no jingle in the first second: a range of $early steps"
-[ "$late" -le 1 ] || fail "sound after the jingle: a range of $late steps"
-echo "main screen and jingle as expected"
+# One letter per 100 ms of the file: quiet, the jingle (about a second of the
+# console's time), then quiet to the end but for the output stage settling.
+classes=$(audio_classes 100)
+[[ "$classes" =~ ^([^S]*)(S.*S)([^S]*)$ ]] || fail "no jingle: $classes"
+jingle=${BASH_REMATCH[2]} after=${BASH_REMATCH[3]}
+[ ${#jingle} -ge 5 ] || fail "a jingle of only ${#jingle} stretches of 100 ms: $classes"
+[ ${#jingle} -le 25 ] || fail "a jingle of ${#jingle} stretches of 100 ms: $classes"
+[[ "$after" =~ ^\??\??\.+$ ]] || fail "sound after the jingle: $classes"
+echo "main screen and jingle as expected: $classes"

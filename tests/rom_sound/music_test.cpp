@@ -4,8 +4,11 @@
 // give, every tune of the ROM, and the tables cartridges point at.
 #include <cmath>
 
-#include "sound/audio.h"
+#include "rom_audio.h"
 #include "sound_calls.h"
+
+// The chip's tone period has 12 bits: a longer one loses its top bits.
+constexpr uint16_t TONE_PERIOD_LIMIT = 4096;
 
 namespace {
 
@@ -221,7 +224,7 @@ TEST_F(Music, EveryTuneOfTheRomPlaysAndEnds) {
             for (int ch = 0; ch < 3; ch++)
                 if (psg_get(8 + ch)) {
                     if (psg_get(7) & (1 << ch)) continue;  // noise alone
-                    EXPECT_LT(psg_period(ch), AUDIO_TONE_SILENT) << what << ": channel " << ch << " audible";
+                    EXPECT_LT(psg_period(ch), TONE_PERIOD_LIMIT) << what << ": channel " << ch << " audible";
                 }
         }
         EXPECT_EQ(ram_get(MUSIC_FLAG), 0) << what << ": never ended";
@@ -251,7 +254,7 @@ TEST(MusicTables, NotesSoundAtTheirPitch) {
                           {"A#7, the highest", 63, 3729.31}};
     for (const Case &c : cases) {
         uint16_t p = note_period(c.note);
-        EXPECT_LT(p, AUDIO_TONE_SILENT) << c.what;
+        EXPECT_LT(p, TONE_PERIOD_LIMIT) << c.what;
         double hz = 551250.0 / p;
         EXPECT_NEAR(hz / c.hz, 1.0, 0.003) << c.what << ": " << hz << " Hz for period " << p;
     }
@@ -306,40 +309,22 @@ TEST_F(Music, InitMusicBufSilencesTheImage) {
     EXPECT_EQ(r.regs.u, 0x2222);
 }
 
-// music1 through the synthesis: its first note is G4, its last a chord of C.
+// music1 through the chip: its first note is G4, its last a chord of C; each channel
+// heard alone sounds the chip's pitch of the period written for its note.
 TEST_F(Music, Music1SoundsItsNotes) {
-    auto channel_pitch = [](int channel) {
-        uint8_t amps[3];
-        for (int c = 0; c < 3; c++) amps[c] = psg_get(8 + c), psg_set(8 + c, c == channel ? amps[c] : 0);
-        uint8_t buf[AUDIO_BUFFER_SAMPLES];
-        audio_callback(nullptr, buf, AUDIO_BUFFER_SAMPLES);
-        for (int c = 0; c < 3; c++) psg_set(8 + c, amps[c]);
-        int lo = 255, hi = 0, crossings = 0;
-        for (uint8_t v : buf) lo = std::min<int>(lo, v), hi = std::max<int>(hi, v);
-        int mid = (lo + hi) / 2;
-        bool above = buf[0] > mid;
-        for (uint8_t v : buf) {
-            if ((v > mid) != above) crossings++;
-            above = v > mid;
-        }
-        return crossings / 2.0 / (double(AUDIO_BUFFER_SAMPLES) / AUDIO_RATE);
-    };
     struct Case {
         const char *what;
-        int frame, channel;
-        double hz;
+        int frame, channel, note;
     };
-    const Case cases[] = {{"G4 first", 0, 0, 392.00},
-                          {"C5 second", 6, 0, 523.25},
-                          {"E5 third", 12, 0, 659.26},
-                          {"chord: C5", 18, 0, 523.25},
-                          {"chord: E5", 18, 1, 659.26},
-                          {"chord: G5", 18, 2, 783.99}};
+    const Case cases[] = {{"G4 first", 0, 0, 24},      {"C5 second", 6, 0, 29}, {"E5 third", 12, 0, 33},
+                          {"chord: C5", 18, 0, 29},    {"chord: E5", 18, 1, 33}, {"chord: G5", 18, 2, 36}};
     int at = 0;
     ram_put(MUSIC_FLAG, 1);
     for (const Case &c : cases) {
         while (at <= c.frame) frame(0xFD0D), at++;
-        EXPECT_NEAR(channel_pitch(c.channel), c.hz, 30.0) << c.what;
+        // The vibrato moves the period by at most 8 either way.
+        EXPECT_NEAR(psg_period(c.channel), note_period(c.note), 8) << c.what;
+        EXPECT_NEAR(channel_pitch(c.channel) / chip_hz(psg_period(c.channel)), 1.0, 0.01) << c.what;
     }
 }
 

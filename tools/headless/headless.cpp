@@ -16,7 +16,8 @@
 #include "machine/psg.h"
 #include "machine/scheduler.h"
 #include "machine/vector.h"
-#include "sound/audio.h"
+#include "sound/audio_ring.h"
+#include "sound/audio_stream.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void apply_key(HeadlessKey key, bool down) {
     switch (key) {
     case KEY_1: case KEY_2: case KEY_3: case KEY_4: {
         uint8_t bit = uint8_t(1u << (key - KEY_1));
-        uint8_t r14 = psg_get(14);
-        psg_set(14, down ? uint8_t(r14 & ~bit) : uint8_t(r14 | bit));
+        uint8_t r14 = psg_get(PSG_BUTTONS);
+        psg_set(PSG_BUTTONS, down ? uint8_t(r14 & ~bit) : uint8_t(r14 | bit));
         break;
     }
     case KEY_LEFT: joy_axis[0] = down ? 0 : 128; break;
@@ -89,7 +90,7 @@ void write_dump(const char *path) {
     std::fprintf(f, "cpu a=%02x b=%02x x=%04x y=%04x u=%04x s=%04x pc=%04x dp=%02x cc=%02x\n", cpu.a, cpu.b,
                  cpu.x, cpu.y, cpu.u, cpu.s, cpu.pc, cpu.dp, cpu.cc);
     std::fputs("psg", f);
-    for (int i = 0; i < 16; i++) std::fprintf(f, " %02x", psg_get(i));
+    for (int i = 0; i < PSG_REGISTERS; i++) std::fprintf(f, " %02x", psg_get(i));
     std::fputc('\n', f);
     for (int row = 0; row < RAM_SIZE; row += 16) {
         std::fprintf(f, "ram %04x:", 0xC800 + row);
@@ -180,11 +181,12 @@ int main(int argc, char **argv) {
     while (!run_done(opts)) {
         apply_holds(opts, held);
         machine_run(BURST_CYCLES);
+        // The burst's samples, as the window's audio thread would take them.
+        uint8_t buffer[AUDIO_RING_SIZE];
+        const uint32_t n = audio_ring_take(buffer, AUDIO_RING_SIZE);
         if (wav) {
-            uint8_t buffer[AUDIO_BUFFER_SAMPLES];
-            audio_callback(nullptr, buffer, AUDIO_BUFFER_SAMPLES);
-            std::fwrite(buffer, 1, sizeof buffer, wav);
-            wav_samples += AUDIO_BUFFER_SAMPLES;
+            std::fwrite(buffer, 1, n, wav);
+            wav_samples += n;
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

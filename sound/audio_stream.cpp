@@ -1,0 +1,95 @@
+#include "sound/audio_stream.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sound/audio_ring.h"
+#include "sound/psg_chip.h"
+
+static constexpr AudioStream audio_power_on() {
+    AudioStream s{};
+    s.tick_left = PSG_TICK_CYCLES;
+    s.sample_left = AUDIO_UNITS_PER_SAMPLE;
+    return s;
+}
+
+AudioStream audio_stream = audio_power_on();
+
+// The DC blocker's pole: a cut-off near 17 Hz at 22,050 samples a second.
+constexpr float DC_POLE = 0.995f;
+// One channel at full level swings 80 steps from low to high.
+constexpr float OUTPUT_GAIN = 80.0f;
+
+// Samples are gathered here and handed to the ring in batches.
+static uint8_t pending[256];
+static uint32_t pending_count;
+
+static void audio_flush() {
+    audio_ring_put(pending, pending_count);
+    pending_count = 0;
+}
+
+static void audio_emit(float mean) {
+    AudioStream &s = audio_stream;
+    s.dc_out = mean - s.dc_in + DC_POLE * s.dc_out;
+    s.dc_in = mean;
+    const long level = std::lround(AUDIO_SILENCE + OUTPUT_GAIN * s.dc_out);
+    pending[pending_count++] = static_cast<uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
+    if (pending_count == sizeof pending) audio_flush();
+}
+
+// The chip's output held for that many cycles.
+static void audio_integrate(float output, uint32_t cycles) {
+    AudioStream &s = audio_stream;
+    uint32_t units = cycles * AUDIO_UNITS_PER_CYCLE;
+    while (units >= s.sample_left) {
+        s.sum += output * float(s.sample_left);
+        audio_emit(s.sum / float(AUDIO_UNITS_PER_SAMPLE));
+        units -= s.sample_left;
+        s.sum = 0.0f;
+        s.sample_left = AUDIO_UNITS_PER_SAMPLE;
+    }
+    s.sum += output * float(units);
+    s.sample_left -= units;
+}
+
+void audio_stream_power_on() {
+    audio_stream = audio_power_on();
+    pending_count = 0;
+    psg_chip_reset();
+}
+
+void audio_stream_reset_chip() { psg_chip_reset(); }
+
+constexpr int64_t MAX_RUN = 1 << 20;
+
+// The chip stepped up to the cycle; its samples wait in the batch. Between two
+// changes of the chip's output, however far apart, the counters move in one go.
+static void audio_advance(int64_t cycle) {
+    AudioStream &s = audio_stream;
+    while (s.now < cycle) {
+        const int64_t left = cycle - s.now;
+        const int64_t quiet = s.tick_left + int64_t(psg_chip_quiet_ticks() - 1) * PSG_TICK_CYCLES;
+        // A bounded stretch, so that its time in units fits 32 bits.
+        const uint32_t run = uint32_t(std::min({left, quiet, MAX_RUN}));
+        audio_integrate(psg_chip_output(), run);
+        s.now += run;
+        if (run < s.tick_left) {
+            s.tick_left = static_cast<uint8_t>(s.tick_left - run);
+            continue;
+        }
+        const uint32_t past = run - s.tick_left;
+        psg_chip_run(1 + past / PSG_TICK_CYCLES);
+        s.tick_left = static_cast<uint8_t>(PSG_TICK_CYCLES - past % PSG_TICK_CYCLES);
+    }
+}
+
+void audio_stream_run_to(int64_t cycle) {
+    audio_advance(cycle);
+    audio_flush();
+}
+
+void audio_stream_write(int64_t cycle, int reg, uint8_t value) {
+    audio_advance(cycle);
+    psg_chip_write(reg, value);
+}

@@ -1,0 +1,56 @@
+// The AY-3-8912's sound generator, clocked at 1.5 MHz (the processor's clock), in
+// ticks of 8 clocks:
+//
+//   tone A-C   a 12-bit period TP; the square wave flips every TP ticks: 93,750 / TP Hz
+//   noise      a 5-bit period NP; a 17-bit shift register moves every 2 x NP ticks
+//   envelope   a 16-bit period EP; one of 16 levels every 2 x EP ticks, 16 to a ramp
+//   mixer      per channel: (tone or tone off) and (noise or noise off)
+//   DAC        16 logarithmic levels, about 3 dB apart, from the fixed level or the envelope
+//
+// The shift register's sequence is the same 131,071 states over and over, so the
+// register is kept as its place in that sequence; the counters move many ticks at a
+// time, and between two changes of the output the stream moves them all at once.
+// Everything the generator holds is in one record: a copy of it continues exactly.
+#pragma once
+#include <cstdint>
+
+#include "sound/psg_registers.h"
+
+constexpr int PSG_TICK_CYCLES = 8;
+constexpr uint32_t PSG_NOISE_SEQUENCE = (1u << 17) - 1;
+
+struct PsgChip {
+    uint8_t regs[PSG_REGISTERS];        // the bytes last written, masked where they are used
+    uint16_t tone_count[PSG_CHANNELS];  // ticks since the channel's square wave last flipped
+    uint8_t tone_out[PSG_CHANNELS];     // the square waves, 0 or 1
+    uint8_t noise_count;                // ticks since the shift register last moved
+    uint32_t noise_place;               // the shift register, as its place in its sequence
+    uint32_t envelope_count;            // ticks since the envelope's last step
+    uint8_t envelope_step;              // 0-15 within the current ramp
+    uint8_t envelope_invert;            // 0 on a rising ramp, 15 on a falling one
+    uint8_t envelope_holding;           // the shape has ended: the level stays
+};
+
+extern PsgChip psg_chip;
+
+// The DAC: output of levels 0-15, level 15 = 1.0.
+extern const float PSG_DAC[16];
+
+// Power-on: every register 0, every wave low, the shift register at its first state.
+void psg_chip_reset();
+void psg_chip_write(int reg, uint8_t value);
+// n ticks (8 clock cycles each).
+void psg_chip_run(uint32_t n);
+// How many ticks from now the output stays as it is at least: the first tick that may
+// change it is this one. Large when nothing can change it.
+uint32_t psg_chip_quiet_ticks();
+
+// The shift register's state at its place (bit 0 is the noise), and the noise now.
+uint32_t psg_noise_register(uint32_t place);
+uint8_t psg_chip_noise();
+// The envelope's level now, 0-15.
+inline uint8_t psg_chip_envelope_level() {
+    return static_cast<uint8_t>(psg_chip.envelope_step ^ psg_chip.envelope_invert);
+}
+// The sum of the three channels' DAC outputs now, 0 to 3.
+float psg_chip_output();
