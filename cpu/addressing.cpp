@@ -179,3 +179,12 @@ void op_tfr() {
     uint8_t post = cpu_fetch8();
     reg_set(post & 0x0F, reg_get(post >> 4));
 }
+
+// The cycles a post-byte adds to its instruction, -1 when it is undefined; for the
+// tools that show an instruction's cycles, not used by the step.
+int ea_indexed_cycles(uint8_t post) {
+    if (!(post & POST_NOT_OFFSET5)) return 1;
+    const IndexedMode &mode = indexed_modes[post & 0x1F];
+    if (mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT)) return -1;
+    return mode.cycles;
+}

@@ -34,6 +34,8 @@ constexpr int REG_DP = 0xB;
 constexpr uint16_t EA_UNDEFINED = 0x0000;
 
 uint16_t ea_indexed(int &cycles);
+// The cycles a post-byte adds, -1 for an undefined one (for the disassembler).
+int ea_indexed_cycles(uint8_t post);
 
 // Taken when the condition equals bit 0 of the opcode: the even opcode of each
 // pair branches on a clear condition, the odd one on a set condition. Branches are

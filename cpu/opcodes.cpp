@@ -582,3 +582,10 @@ int32_t cpu_run(int irq, int firq) {
     cpu_run_cycles = 0;
     return used;
 }
+
+// What an opcode costs before its operations add their share, for the tools that
+// show an instruction's cycles (the disassembler and the trace); not used by the step.
+int cpu_base_cycles(int page, uint8_t opcode) {
+    static const uint8_t *const tables[3] = {page0_cycles, page1_cycles, page2_cycles};
+    return page >= 0 && page < 3 ? tables[page][opcode] : 0;
+}

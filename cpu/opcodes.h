@@ -31,3 +31,7 @@ void cpu_rti(int &cycles);
 void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles);
 // Reports a byte that is no instruction on its page; the step charges nothing for it.
 void cpu_unknown_opcode(int page, uint8_t opcode);
+
+// The base cycles of an opcode on page 0, 1 or 2 (0 for a byte that is no
+// instruction, and for the branches, whose cost comes from branch_short/long).
+int cpu_base_cycles(int page, uint8_t opcode);

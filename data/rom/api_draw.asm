@@ -20,6 +20,7 @@ DRAW_ORB_READ   EQU   $89         ; sound chip drives port A with the latched re
 DRAW_ORB_LATCH  EQU   $99         ; sound chip takes port A as a register number
 COMPARE_BIT     EQU   $20         ; PB5: the selected pot is above the DAC
 SCALE_DEFAULT   EQU   $7F
+SCALE_RECAL     EQU   $FF
 DOT_DWELL       EQU   5
 Clear_Sound_at  EQU   $F272       ; the sound family's Clear_Sound
 
@@ -68,8 +69,8 @@ Init_OS
 
         ORG   $F192
 ; Once a frame: waits for timer 2, counts the frame, restarts timer 2 and
-; recalibrates. Leaves DP = $D0, the beam zeroed with ZERO held, scale $7F; the
-; brightness hold is left alone.
+; recalibrates. Leaves DP = $D0, the beam zeroed with ZERO held, scale $FF (the
+; recalibration's); the brightness hold is left alone.
 Wait_Recal
         JSR   DP_to_D0
         LDA   #IFR_T2
@@ -251,9 +252,11 @@ Dot_List_Reset
         BRA   drw_dot_list_reset
 
         ORG   $F2E6
-; The beam to the far lower left corner at full speed, then back to the centre.
+; The beam to the far lower left corner at full speed and the longest scale, then
+; back to the centre. Cartridges that draw right after Wait_Recal without setting a
+; scale draw at the $FF it leaves.
 Recalibrate
-        LDA   #SCALE_DEFAULT
+        LDA   #SCALE_RECAL
         STA   <VIA_T1CL
         LDD   #$8080
         BSR   Moveto_d

@@ -37,23 +37,9 @@ Random_3
         BSR   Random
         BRA   Random
 
-; A = the next random byte. The three seed bytes at (Vec_Seed_Ptr) are a step
-; counter and two mixing bytes: the counter makes every state lead on to a new
-; one, so even a seed of zeros gives a sequence that repeats only after 4.5
-; million steps. B, X, Y and U are kept.
+; A = the next random byte (api_misc_more.asm). B, X, Y and U are kept.
 Random
-        PSHS  X
-        LDX   Vec_Seed_Ptr
-        INC   ,X
-        LDA   1,X
-        EORA  2,X
-        EORA  ,X
-        STA   1,X
-        LSRA
-        ADDA  2,X
-        EORA  1,X
-        STA   2,X
-        PULS  X,PC
+        JMP   misc_random
 
 ; ---------------------------------------------------------------- memory
 
@@ -296,9 +282,10 @@ Move_Mem_a
 
         ORG   $F7A9
 ; The option screen: A = most players, B = number of games. Button 1 steps the
-; players, button 2 the game, button 3 or 4 starts; so do 10 seconds without a
-; press. Vec_Num_Players and Vec_Num_Game (both from 1) hold the choice. Returns
-; with DP = $D0; Y and U are not kept.
+; players, buttons 2 and 3 the game, up and down; button 4 starts, and so do 10
+; seconds without a press. Only button 4: a game that reads its buttons as it
+; starts expects button 4 held. Vec_Num_Players and Vec_Num_Game (both from 1)
+; hold the choice. Returns with DP = $D0; Y and U are not kept.
 Select_Game
         STD   Vec_Max_Players     ; and Vec_Max_Games
         LDD   #$0101
@@ -319,7 +306,7 @@ Select_Game
         BEQ   .idle
         LDX   #SELECT_FRAMES      ; a press starts the count again
         STX   ,S
-        BITA  #$0C
+        BITA  #$08
         BNE   .start
         LDX   #Vec_Num_Players
         BITA  #$01
@@ -327,8 +314,11 @@ Select_Game
         BSR   misc_step
 .game   LEAX  1,X
         BITA  #$02
-        BEQ   .frame
+        BEQ   .down
         BSR   misc_step
+.down   BITA  #$04
+        BEQ   .frame
+        BSR   misc_step_down
         BRA   .frame
 .idle   LDX   ,S
         LEAX  -1,X
@@ -344,8 +334,16 @@ misc_step
         BLO   .up
         CLRB
 .up     INCB
+misc_store
         STB   ,X
         RTS
+; The number before, the largest after 1.
+misc_step_down
+        LDB   ,X
+        DECB
+        BNE   misc_store
+        LDB   Vec_Max_Players-Vec_Num_Players,X
+        BRA   misc_store
 
 misc_players
         FCB   $20,$C0
@@ -355,25 +353,6 @@ misc_game
         FCB   $F0,$C0
         FCC   "GAME"
         FCB   $80
-
-; Compare_Score's body: B = digits.
-misc_compare
-.digit  LDA   ,U+
-        ORA   #$10                ; space and '0' alike
-        PSHS  A
-        LDA   ,X+
-        ORA   #$10
-        CMPA  ,S+
-        BNE   .differ
-        DECB
-        BNE   .digit
-        CLRA
-        PULS  U,X,B,PC
-.differ LDA   #1                  ; the carry of the comparison is still there
-        BHI   .done
-        INCA
-.done   PULS  U,X,B,PC
-
 
         ORG   $F835
 ; DP = $D0. Y -> {y, x, label, $80}, A = value 0-255: the label, a space and the

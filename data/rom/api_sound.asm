@@ -271,6 +271,7 @@ mf_chan
         LDB   B,X
         SEX
         ADDD  ,U++
+        ANDA  #$0F                ; the chip's 12 bits: a silent channel's 0 - 1 too
         PULS  X
         STD   ,X
         LEAX  -2,X
@@ -481,17 +482,19 @@ sine_table
         FCB   127,126,125,122,117,112,106,98,90,81,71,60,49,37,25,12
 
 ; The note table: the tone period of each note 0-63, semitones from G2 (0) up to
-; A#7 (63), A4 (26) at 440 Hz. The synthesis sounds a period P at 551,250 / P Hz,
-; and no period above 4,094: the six lowest notes, G2-C3, sound an octave up.
+; A#7 (63), A4 (26) at 440 Hz. The chip, clocked at 1.5 MHz, sounds a period P at
+; 1,500,000 / (16 x P) = 93,750 / P Hz: A4 is 213, and even G2 (957) is far inside
+; the 12 bits a period has. Each period is the nearest to its note; the highest,
+; a few dozen, are off by up to a quarter of a semitone.
 music_notes
-        FDB   2813,2655,2506,2365,2232,2107,3978,3754
-        FDB   3544,3345,3157,2980,2813,2655,2506,2365
-        FDB   2232,2107,1989,1877,1772,1672,1578,1490
-        FDB   1406,1327,1253,1183,1116,1054,994,939
-        FDB   886,836,789,745,703,664,626,591
-        FDB   558,527,497,469,443,418,395,372
-        FDB   352,332,313,296,279,263,249,235
-        FDB   221,209,197,186,176,166,157,148
+        FDB   957,903,852,804,759,717,676,638
+        FDB   603,569,537,507,478,451,426,402
+        FDB   380,358,338,319,301,284,268,253
+        FDB   239,226,213,201,190,179,169,160
+        FDB   151,142,134,127,120,113,107,101
+        FDB   95,90,85,80,75,71,67,63
+        FDB   60,56,53,50,47,45,42,40
+        FDB   38,36,34,32,30,28,27,25
 
         INCLUDE "api_tunes.asm"
 

@@ -89,10 +89,11 @@ music6
         FCB   TN_C5+M,TN_E5+M,TN_C6,32
         FCB   0,MUSIC_END
 
-; Pitch offsets: a gentle vibrato, and none.
+; Pitch offsets: a gentle vibrato, and none. One step of period is about a
+; twelfth of a semitone at A4 (213).
         ORG   $FEB6
 music_twang
-        FCB   0,2,4,2,0,-2,-4,-2
+        FCB   0,1,1,1,0,-1,-1,-1
 music_steady
         FCB   0,0,0,0,0,0,0,0
 

@@ -64,10 +64,24 @@ cc_good
 ; Hands the console to the cartridge as it expects it: the default stack, DP on the
 ; VIA, interrupts masked, the RAM below the stack cleared but for its defaults, the
 ; VIA set up for drawing, the sound off, the beam at the centre, a frame of
-; Vec_Rfrsh cycles running.
+; Vec_Rfrsh cycles running. The text size stays that of the header's last title
+; line, as the title screen left it: a cartridge that never sets Vec_Text_HW
+; prints at its title's size.
 cart_run
         ORCC  #$50
         LDY   rom_cart_start
+        LDX   rom_titles
+        LDU   Vec_Text_HW
+cr_title
+        LDA   ,X
+        BEQ   cr_titled
+        LDU   ,X
+        LEAX  4,X
+cr_text
+        LDA   ,X+
+        BPL   cr_text
+        BRA   cr_title
+cr_titled
         LDS   #Vec_Default_Stk
         LDA   #$D0
         TFR   A,DP
@@ -77,6 +91,9 @@ cr_clear
         STD   ,X++
         CMPX  #Vec_Default_Stk
         BLO   cr_clear
+        PSHS  U
         JSR   os_init
         JSR   frame_start
+        PULS  U
+        STU   Vec_Text_HW
         JMP   ,Y

@@ -3,14 +3,14 @@
 ; sound image at Vec_Music_Work, and Do_Sound sends the registers that changed.
 
 ; The start-up jingle: steps of {frames, period A, period B}, ended by a step of 0
-; frames. Periods are the chip's tone periods as this console's synthesis plays them:
-; a period P sounds at 551,250 / P Hz.
-NOTE_C4     EQU   2107
-NOTE_G4     EQU   1406
-NOTE_C5     EQU   1054
-NOTE_E5     EQU   836
-NOTE_G5     EQU   703
-NOTE_C6     EQU   527
+; frames. Periods are the chip's tone periods: at 1.5 MHz a period P sounds at
+; 93,750 / P Hz.
+NOTE_C4     EQU   358
+NOTE_G4     EQU   239
+NOTE_C5     EQU   179
+NOTE_E5     EQU   142
+NOTE_G5     EQU   120
+NOTE_C6     EQU   90
 JINGLE_AMP  EQU   13
 BUTTON_AMP  EQU   12
 NOISE_PERIOD EQU  8

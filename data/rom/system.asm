@@ -14,12 +14,14 @@ rom_start
         INCLUDE "reset.asm"
         INCLUDE "frame.asm"
         INCLUDE "text.asm"
+        INCLUDE "raster.asm"
         INCLUDE "sound.asm"
         INCLUDE "screens.asm"
         INCLUDE "cart.asm"
         INCLUDE "trap.asm"
         INCLUDE "font.asm"
         INCLUDE "api_angle.asm"
+        INCLUDE "api_misc_more.asm"
 rom_end
 
         INCLUDE "api.asm"

@@ -1,66 +1,9 @@
 // quenrix-headless run as a user runs it: its files and messages, on the probe
 // cartridge started at once by the stand-in system ROM.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
+#include "headless_fixture.h"
 #include "tests/sound/tone_pitch.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Headless : public ::testing::Test {
-protected:
-    fs::path dir;
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/quenrix-headless-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path file(const char *name) const { return dir / name; }
-
-    RunResult run(const std::string &args) const {
-        std::string cmd = std::string(HEADLESS_BIN) + " " + args + " >" + file("stdout").string() + " 2>" +
-                          file("stderr").string() + " </dev/null";
-        int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(file("stdout")), slurp(file("stderr"))};
-    }
-
-    // The probe cartridge on the stand-in ROM, with more arguments.
-    RunResult run_probe(const std::string &args) const {
-        return run(std::string("-b ") + DIRECT_BOOT_BIN + " " + PROBE_BIN + " " + args);
-    }
-};
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The value of the RAM byte at address in a dump.
 int dump_ram_byte(const std::string &dump, int address) {

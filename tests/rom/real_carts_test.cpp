@@ -113,4 +113,53 @@ TEST(RealCarts, RunPastTheTitleAndReactToTheirControls) {
     }
 }
 
+// A raster text line as a frame shows it: its top row's y and its leftmost x.
+struct TextLine {
+    int32_t top, left;
+    int rows;
+};
+
+// Horizontal strokes grouped into text lines: rows 25 x 8 units apart belong to one.
+std::vector<TextLine> text_lines(const Frame &f) {
+    std::map<int32_t, int32_t> left;  // row y -> leftmost x
+    for (const Vector &v : f)
+        if (v.y0 == v.y1 && v.x0 != v.x1) {
+            int32_t x = std::min(v.x0, v.x1);
+            auto [it, fresh] = left.emplace(v.y0, x);
+            if (!fresh) it->second = std::min(it->second, x);
+        }
+    std::vector<TextLine> lines;
+    int32_t last = 0;
+    for (const auto &[y, x] : left) {
+        if (lines.empty() || y - last != 200)
+            lines.push_back({y, x, 1});
+        else
+            lines.back().left = std::min(lines.back().left, x), lines.back().rows++;
+        last = y;
+    }
+    return lines;
+}
+
+// vecpong's menu: its title, MAIN MENU and two choices, printed with Print_Str after
+// moves at the cartridge's own scale. With that scale kept across each print, the
+// four lines start at the same x and the two pairs are spaced alike.
+TEST(RealCarts, VecpongMenuLinesLineUp) {
+    std::string dir = QUENRIX_CARTS_DIR;
+    std::vector<uint8_t> image = read_cart(dir + "/vecpong.bin");
+    if (image.empty()) GTEST_SKIP() << "no vecpong.bin in " << dir << ": skipped";
+    rom_boot(image.data(), image.size());
+    rom_run_frames(PAST_TITLE);
+    std::vector<TextLine> lines = text_lines(rom_frames.back());
+    ASSERT_EQ(lines.size(), 4u) << "text lines of the menu";
+    // Its text is 80 units a cycle, a dot 2 cycles: a line's first lit dot lies on
+    // its start's grid of 160 units, at most two dots in.
+    for (const TextLine &l : lines) {
+        EXPECT_EQ(l.rows, 7) << "the line at y " << l.top << ": raster rows";
+        int32_t apart = l.left - lines[0].left;
+        EXPECT_TRUE(apart % 160 == 0 && std::abs(apart) <= 320)
+            << "the line at y " << l.top << " starts " << apart << " units from the first";
+    }
+    EXPECT_EQ(lines[1].top - lines[0].top, lines[3].top - lines[2].top) << "title pair and choice pair spaced alike";
+}
+
 }  // namespace

@@ -182,12 +182,12 @@ inline int rom_text_scale(const Frame &frame, const std::string &text) {
     return 0;
 }
 
-// Raster text as Print_Str draws it: 7 raster lines, top first, each a row of the
+// Raster text as Print_Str_d draws it: 7 raster lines, top first, each a row of the
 // character table ($50 bytes a row, one per code from $20). The beam runs `width`
-// units a cycle, a character takes 18 cycles after one character's time of run-up
-// and a dot 2; the lines are 18 x height apart, a negative height going down. The
-// text starts at (y, x) steps of 127 units from the centre, y up. Each run of lit
-// dots is one line.
+// units a cycle; the first dot comes 24 cycles after the move, a character takes
+// 18 cycles and a dot 2; the lines are 25 x height apart, a negative height going
+// down. The text starts at (y, x) steps of 127 units from the centre, y up. Each
+// run of lit dots is one line.
 struct RasterText {
     std::string text;
     int y, x, height, width;
@@ -198,10 +198,10 @@ inline std::vector<Line> rom_raster_lines(const RasterText &t) {
     std::vector<Line> lines;
     int32_t ox = BEAM_CENTRE_X + t.x * 127, oy = BEAM_CENTRE_Y - t.y * 127;
     for (int row = 0; row < 7; row++) {
-        int32_t y = oy - row * t.height * 18;
+        int32_t y = oy - row * t.height * 25;
         for (size_t i = 0; i < t.text.size(); i++) {
             uint8_t bits = rom_byte(uint16_t(table + row * 0x50 + uint8_t(t.text[i]) - 0x20));
-            int32_t cell = ox + int32_t(i + 1) * 18 * t.width;
+            int32_t cell = ox + (24 + int32_t(i) * 18) * t.width;
             for (int bit = 7; bit >= 0; bit--) {
                 if (!(bits >> bit & 1)) continue;
                 int last = bit;

@@ -23,8 +23,15 @@ struct Note {
     double hz;        // the note it is meant as
 };
 
-const Note C4{"C4", 2107, 261.63}, G4{"G4", 1406, 392.00}, C5{"C5", 1054, 523.25}, E5{"E5", 836, 659.26},
-    G5{"G5", 703, 783.99}, C6{"C6", 527, 1046.50};
+const Note C4{"C4", 358, 261.63}, G4{"G4", 239, 392.00}, C5{"C5", 179, 523.25}, E5{"E5", 142, 659.26},
+    G5{"G5", 120, 783.99}, C6{"C6", 90, 1046.50};
+
+// The chip at 1.5 MHz sounds a period P at 93,750 / P Hz: each period is the nearest
+// to its note.
+TEST(RomSound, EachPeriodIsItsNote) {
+    for (const Note &n : {C4, G4, C5, E5, G5, C6})
+        EXPECT_NEAR(n.period, 93750.0 / n.hz, 0.5) << n.name << " sounds at " << 93750.0 / n.period << " Hz";
+}
 
 struct JingleStep {
     const char *what;

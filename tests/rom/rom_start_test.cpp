@@ -97,7 +97,7 @@ struct RamDefault {
 // What every start leaves for a cartridge, checked at its first instruction.
 const RamDefault kDefaults[] = {
     {"Vec_Rfrsh: 30,000 cycles, low byte first", 0xC83D, {0x30, 0x75}},
-    {"Vec_Text_HW: height -8, width 72", 0xC82A, {0xF8, 0x48}},
+    {"Vec_Text_HW: the size of the header's last title line, height -8, width 64", 0xC82A, {0xF8, 0x40}},
     {"Vec_Joy_Mux: both pots of both controllers", 0xC81F, {1, 3, 5, 7}},
     {"Vec_Joy_Resltn: the finest", 0xC81A, {0}},
     {"Vec_Misc_Count", 0xC823, {0}},

@@ -115,7 +115,7 @@ void check_calls(const std::vector<CallRow> &rows) {
 TEST(RomDraw, RegistersEachCallLeaves) {
     start_cart(draw_cart);
     check_calls({
-        {"Wait_Recal called with DP $C8", 0, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
+        {"Wait_Recal called with DP $C8: scale $FF", 0, ANY, ANY, 0xD0, 0xCC, 0xFF, ANY},
         {"DP_to_C8", 1, 0xC8, ANY, 0xC8, ANY, ANY, ANY},
         {"DP_to_D0", 2, 0xD0, ANY, 0xD0, ANY, ANY, ANY},
         {"Reset0Ref_D0 called with DP $C8", 3, ANY, ANY, 0xD0, 0xCC, ANY, ANY},
@@ -317,8 +317,8 @@ TEST(RomDraw, OuterEntriesSetTheirRegisterAndRunOn) {
         {"Draw_Pat_VL", 25, ANY, 0x0526, 0xD0, 0xCE, ANY, 0},
         {"Draw_Pat_VL_d", 26, ANY, 0x0526, 0xD0, 0xCE, ANY, 0},
         {"Draw_VL_mode", 27, ANY, 0x0560, 0xD0, 0xCE, ANY, ANY},
-        {"Recalibrate", 29, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
-        {"Set_Refresh", 30, ANY, ANY, 0xD0, 0xCC, 0x7F, ANY},
+        {"Recalibrate leaves scale $FF", 29, ANY, ANY, 0xD0, 0xCC, 0xFF, ANY},
+        {"Set_Refresh leaves scale $FF", 30, ANY, ANY, 0xD0, 0xCC, 0xFF, ANY},
     });
     Slot grid = slot(28);
     EXPECT_EQ(grid.x, 0x0563) << "Draw_Grid_VL leaves X past the ordinary list";
@@ -367,7 +367,7 @@ TEST(RomDraw, OuterEntriesSetTheirRegisterAndRunOn) {
         {"Check0Ref disabled keeps the zero reference", 0x5A, {{CX - 22 * 48, CY + 22 * 48}}},
         {"Check0Ref enabled resets it", 0x5B, {{CX + 10 * 48, CY - 10 * 48}}},
         {"Recalibrate leaves the pen at the centre", 0x70, {{CX, CY}}},
-        {"Set_Refresh too", 0x71, {{CX + 5 * 127, CY - 5 * 127}}},
+        {"Set_Refresh too, and a move after it goes at scale $FF", 0x71, {{CX + 5 * 255, CY - 5 * 255}}},
     });
 }
 

@@ -139,6 +139,23 @@ TEST_F(MiscCall, RandomFromAZeroSeedSpreadsOverEveryValueAndKeepsTheOtherRegiste
     for (int n = 0; n < 16; n++) EXPECT_GE(low_nibble[n], 32) << "low nibble " << n << " in 1,024 calls";
 }
 
+// From the seed every start leaves, the first answers already spread: a game that
+// places things with its first few calls puts them all over the screen, on both
+// sides of the centre as signed values.
+TEST_F(MiscCall, RandomFromTheDefaultSeedSpreadsAtOnce) {
+    EXPECT_EQ(rom_ram_word(VEC_SEED_PTR), VEC_RANDOM_SEED) << "the seed the start left";
+    std::vector<int> first;
+    for (int i = 0; i < 16; i++) first.push_back(call(RANDOM, Regs{}).a);
+    int low = 0;
+    for (int i = 0; i < 12; i++) low += first[i] < 128;
+    EXPECT_GE(low, 4) << "of the first 12, below 128";
+    EXPECT_LE(low, 8) << "of the first 12, below 128";
+    EXPECT_EQ(std::set<int>(first.begin(), first.begin() + 12).size(), 12u) << "the first 12 all differ";
+    std::set<int> eighths;
+    for (int a : first) eighths.insert(a / 32);
+    EXPECT_EQ(eighths.size(), 8u) << "the first 16 reach every eighth of the range";
+}
+
 TEST_F(MiscCall, RandomUsesTheSeedItsPointerNamesAndRandom3IsThreeSteps) {
     ram_put_word(VEC_SEED_PTR, AREA);
     ram_put_bytes(AREA, std::string("\x12\x34\x56\x77", 4));
@@ -777,7 +794,7 @@ void press(int button) {
     rom_run_frames(3);
 }
 
-TEST(MiscSelectGame, ButtonsStepThePlayersAndTheGameAndButton4Starts) {
+TEST(MiscSelectGame, ButtonsStepThePlayersAndTheGameUpAndDownAndOnlyButton4Starts) {
     struct {
         const char *what;
         std::vector<int> presses;
@@ -785,8 +802,10 @@ TEST(MiscSelectGame, ButtonsStepThePlayersAndTheGameAndButton4Starts) {
     } cases[] = {
         {"button 4 at once: one player, game 1", {4}, 1, 1},
         {"players and games step", {1, 2, 2, 4}, 2, 3},
-        {"past the most players back to 1", {1, 1, 1, 3}, 2, 1},
+        {"past the most players back to 1", {1, 1, 1, 4}, 2, 1},
         {"past the last game back to 1", {2, 2, 2, 2, 4}, 1, 1},
+        {"button 3 steps the game down, below 1 to the last, and does not start", {3, 3, 4}, 1, 3},
+        {"button 3 undoes button 2", {2, 2, 3, 4}, 1, 2},
     };
     for (const auto &c : cases) {
         start_cart(select_cart, SEL_STARTED);

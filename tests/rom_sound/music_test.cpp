@@ -244,9 +244,10 @@ TEST(MusicTables, NotesSoundAtTheirPitch) {
         int note;
         double hz;
     };
-    // The synthesis sounds a period P at 551,250 / P Hz.
-    const Case cases[] = {{"C3 (an octave up, below what sounds)", 5, 261.63},
-                          {"C#3, the lowest at its pitch", 6, 138.59},
+    // The chip at 1.5 MHz sounds a period P at 93,750 / P Hz: every note's period is
+    // the nearest to its pitch, the lowest included.
+    const Case cases[] = {{"G2, the lowest", 0, 98.00},
+                          {"C3", 5, 130.81},
                           {"C4", 17, 261.63},
                           {"A4", 26, 440.00},
                           {"E5", 33, 659.26},
@@ -255,10 +256,9 @@ TEST(MusicTables, NotesSoundAtTheirPitch) {
     for (const Case &c : cases) {
         uint16_t p = note_period(c.note);
         EXPECT_LT(p, TONE_PERIOD_LIMIT) << c.what;
-        double hz = 551250.0 / p;
-        EXPECT_NEAR(hz / c.hz, 1.0, 0.003) << c.what << ": " << hz << " Hz for period " << p;
+        EXPECT_NEAR(p, 93750.0 / c.hz, 0.5) << c.what << ": period " << p << " sounds at " << chip_hz(p) << " Hz";
     }
-    for (int note = 7; note < 64; note++)
+    for (int note = 1; note < 64; note++)
         EXPECT_LT(note_period(note), note_period(note - 1)) << "note " << note << " above the one below it";
 }
 
@@ -322,8 +322,8 @@ TEST_F(Music, Music1SoundsItsNotes) {
     ram_put(MUSIC_FLAG, 1);
     for (const Case &c : cases) {
         while (at <= c.frame) frame(0xFD0D), at++;
-        // The vibrato moves the period by at most 8 either way.
-        EXPECT_NEAR(psg_period(c.channel), note_period(c.note), 8) << c.what;
+        // The vibrato moves the period by at most 1 either way.
+        EXPECT_NEAR(psg_period(c.channel), note_period(c.note), 1) << c.what;
         EXPECT_NEAR(channel_pitch(c.channel) / chip_hz(psg_period(c.channel)), 1.0, 0.01) << c.what;
     }
 }

@@ -8,16 +8,16 @@ calls   LDA   #$7F
         JSR   record              ; slot 0
         RTS
 
-lines   FCB   $60,$A0
+lines   FCB   $60,$90
         FCC   | !"#$%&'()*+,-./0123|
         FCB   $80
-        FCB   $40,$A0
+        FCB   $40,$90
         FCC   "456789:;<=>?@ABCDEFG"
         FCB   $80
-        FCB   $20,$A0
+        FCB   $20,$90
         FCC   "HIJKLMNOPQRSTUVWXYZ["
         FCB   $80
-        FCB   $E0,$A0
+        FCB   $E0,$90
         FCB   $5C,$5D,$5E,$5F,$60,$61,$62,$63,$64,$65,$66,$67,$68,$69,$6A,$6B,$6C,$6D,$6E,$6F
         FCB   $80
         FCB   0

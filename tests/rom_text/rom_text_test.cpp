@@ -19,7 +19,9 @@ constexpr int CHAR_ROW = 0x50;
 constexpr int CHAR_ROWS = 7;
 constexpr int CYCLES_PER_CHAR = 18;  // a character's time on a raster line
 constexpr int CYCLES_PER_DOT = 2;    // a bit's time
-constexpr int LINE_STEP = 18;        // cycles of the step from one raster line to the next
+constexpr int LINE_STEP = 25;        // cycles of the step from one raster line to the next
+constexpr int LEAD = 11;             // cycles from a line's start to its first dot
+constexpr int MOVE_LEAD = 13;        // Print_Str_d's dark run after its move, before the text
 constexpr int STEP = 127;            // beam units of one position step at scale $7F
 
 uint8_t ram_at(uint16_t address) { return ram[address & 0x3FF]; }
@@ -51,18 +53,19 @@ struct Placed {
     int y, x;  // position steps from the centre, y up
     int height, width;
     uint8_t intensity;
+    bool moved = true;  // through Print_Str_d, which runs on after its move
 };
 
 // The dots of a character row byte as the beam draws them: a run of lit bits is
-// one line; the line begins after one character's time of run-up.
+// one line; the first character's dots begin LEAD cycles into the line.
 std::vector<Line> raster_lines(const Placed &p) {
     std::vector<Line> lines;
-    int32_t ox = BEAM_CENTRE_X + p.x * STEP, oy = BEAM_CENTRE_Y - p.y * STEP;
+    int32_t ox = BEAM_CENTRE_X + p.x * STEP + (p.moved ? MOVE_LEAD * p.width : 0), oy = BEAM_CENTRE_Y - p.y * STEP;
     for (int row = 0; row < CHAR_ROWS; row++) {
         int32_t y = oy + row * -p.height * LINE_STEP;
         for (size_t i = 0; i < p.text.size(); i++) {
             uint8_t bits = rom_byte(uint16_t(CHAR_TABLE + row * CHAR_ROW + uint8_t(p.text[i]) - 0x20));
-            int32_t cell = ox + int32_t(i + 1) * CYCLES_PER_CHAR * p.width;
+            int32_t cell = ox + (LEAD + int32_t(i) * CYCLES_PER_CHAR) * p.width;
             for (int bit = 7; bit >= 0; bit--) {
                 if (!(bits >> bit & 1)) continue;
                 int last = bit;
@@ -137,9 +140,11 @@ TEST(RomText, EveryEntryPointDrawsItsText) {
                             {"Print_List, second entry", "LIST B", 0x10, -0x70, -8, 0x48, 0x5F},
                             {"Print_List_hw, first entry", "HW A", 0x00, -0x70, -6, 0x40, 0x5F},
                             {"Print_List_hw, second entry", "HW B", -0x10, -0x70, -10, 0x38, 0x5F},
+                            {"Print_List_hw, an odd width", "ODD W", 0x00, 0x10, -7, 0x51, 0x5F},
+                            {"Print_List_hw, one character", "1", -0x10, 0x10, -8, 0x48, 0x5F},
                             {"Print_Ships", "\x68-3", -0x20, -0x70, -8, 0x48, 0x7F},
                             {"Print_Ships_x, more than nine: infinity", "\x69-\x6C", -0x30, -0x70, -8, 0x48, 0x7F},
-                            {"Print_Str from a cartridge's own move", "BARE", -0x40, -0x70, -8, 0x48, 0x7F},
+                            {"Print_Str from a cartridge's own move", "BARE", -0x40, -0x70, -8, 0x48, 0x7F, false},
                         });
 }
 
@@ -150,18 +155,19 @@ TEST(RomText, RegistersLeftByEachCall) {
         int slot;
         uint16_t u;        // where U is left
         uint16_t text_hw;  // Vec_Text_HW left: the sized routines keep the last size
+        uint8_t scale;     // the ones that move first leave their move's $7F, Print_Str the caller's
     };
     const Case cases[] = {
-        {"Print_Str_d: U past the text", 0, cart_symbol("str_d_end"), 0xF848},
-        {"Print_Str_yx: U past the text", 1, cart_symbol("yx_end"), 0xF848},
-        {"Print_Str_hwyx: U past the text", 2, cart_symbol("hwyx_end"), 0xF030},
-        {"Print_List: U on the list's $00", 3, cart_symbol("list_end"), 0xF848},
-        {"Print_List_chk, empty list: U stays", 4, cart_symbol("empty_list"), 0xF848},
-        {"Print_List_hw: U on the list's $00", 5, cart_symbol("list_hw_end"), 0xF638},
-        {"Print_Ships: U kept", 6, MAGIC_U, 0xF848},
-        {"Print_Ships_x: U kept", 7, MAGIC_U, 0xF848},
-        {"Print_Str: U past the text", 8, cart_symbol("bare_end"), 0xF848},
-        {"Print_Str, empty text: U past its $80", 9, cart_symbol("empty_end"), 0xF848},
+        {"Print_Str_d after a game's $FF: U past the text", 0, cart_symbol("str_d_end"), 0xF848, 0x7F},
+        {"Print_Str_yx: U past the text", 1, cart_symbol("yx_end"), 0xF848, 0x7F},
+        {"Print_Str_hwyx: U past the text", 2, cart_symbol("hwyx_end"), 0xF030, 0x7F},
+        {"Print_List: U on the list's $00", 3, cart_symbol("list_end"), 0xF848, 0x7F},
+        {"Print_List_chk, empty list: U stays", 4, cart_symbol("empty_list"), 0xF848, 0x7F},
+        {"Print_List_hw: U on the list's $00", 5, cart_symbol("list_hw_end"), 0xF848, 0x7F},
+        {"Print_Ships: U kept", 6, MAGIC_U, 0xF848, 0x7F},
+        {"Print_Ships_x: U kept", 7, MAGIC_U, 0xF848, 0x7F},
+        {"Print_Str: U past the text", 8, cart_symbol("bare_end"), 0xF848, 0x33},
+        {"Print_Str, empty text: U past its $80", 9, cart_symbol("empty_end"), 0xF848, 0x33},
     };
     for (const Case &c : cases) {
         Slot s = slot(c.slot);
@@ -170,20 +176,22 @@ TEST(RomText, RegistersLeftByEachCall) {
         EXPECT_EQ(s.dp, 0xD0) << c.what << ": DP kept";
         EXPECT_EQ(s.pcr, 0xCC) << c.what << ": ZERO left asserted (PCR)";
         EXPECT_EQ(s.acr, 0x98) << c.what << ": ACR back to timer 1 on PB7, shift out at the clock";
-        EXPECT_EQ(s.scale, 0x7F) << c.what << ": scale left";
+        EXPECT_EQ(s.scale, c.scale) << c.what << ": scale left";
         EXPECT_EQ(s.text_hw, c.text_hw) << c.what << ": Vec_Text_HW";
     }
 }
 
+// The font cartridge never sets Vec_Text_HW: it prints at the size of its header's
+// title line (height -8, width 80), which the start leaves in place.
 TEST(RomText, EveryCharacterOfTheTable) {
     std::map<Line, uint8_t> drawn = run_cart(font_cart);
     std::string all;
     for (int code = 0x20; code <= 0x6F; code++) all.push_back(char(code));
     expect_texts(drawn, {
-                            {"codes $20-$33", all.substr(0x00, 20), 0x60, -0x60, -8, 0x48, 0x7F},
-                            {"codes $34-$47", all.substr(0x14, 20), 0x40, -0x60, -8, 0x48, 0x7F},
-                            {"codes $48-$5B", all.substr(0x28, 20), 0x20, -0x60, -8, 0x48, 0x7F},
-                            {"codes $5C-$6F", all.substr(0x3C, 20), -0x20, -0x60, -8, 0x48, 0x7F},
+                            {"codes $20-$33", all.substr(0x00, 20), 0x60, -0x70, -8, 0x50, 0x7F},
+                            {"codes $34-$47", all.substr(0x14, 20), 0x40, -0x70, -8, 0x50, 0x7F},
+                            {"codes $48-$5B", all.substr(0x28, 20), 0x20, -0x70, -8, 0x50, 0x7F},
+                            {"codes $5C-$6F", all.substr(0x3C, 20), -0x20, -0x70, -8, 0x50, 0x7F},
                         });
 }
 

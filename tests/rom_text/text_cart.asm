@@ -4,6 +4,8 @@
 
 calls   LDA   #$7F
         JSR   intensity
+        LDA   #$FF
+        STA   VIA_T1CL            ; a game's scale: Print_Str_d moves at $7F all the same
         LDU   #str_d
         LDD   #$7090              ; y 112, x -112
         JSR   Print_Str_d
@@ -50,6 +52,8 @@ calls   LDA   #$7F
 
         LDD   #$C090              ; y -64, x -112
         JSR   move
+        LDA   #$33
+        STA   VIA_T1CL            ; the caller's scale, which Print_Str gives back
         LDU   #bare
         JSR   Print_Str
         JSR   record              ; slot 8
@@ -85,6 +89,12 @@ list_hw FCB   $FA,$40,$00,$90     ; height -6, width 64
         FCB   $80
         FCB   $F6,$38,$F0,$90     ; height -10, width 56
         FCC   "HW B"
+        FCB   $80
+        FCB   $F9,$51,$00,$10     ; height -7, width 81: odd, back at its own speed
+        FCC   "ODD W"
+        FCB   $80
+        FCB   $F8,$48,$F0,$10     ; one character: too short to come back faster
+        FCC   "1"
         FCB   $80
 list_hw_end
         FCB   0

@@ -87,6 +87,8 @@ std::string asm_symbol_name(std::string_view written);
 bool asm_eval(std::string_view text, AsmValue &value);
 
 const AsmOp *asm_find_op(const std::string &upper_name);
+// The whole table, in its order (the disassembler's reverse index reads it).
+const AsmOp *asm_op_table(int *count);
 // Register codes of TFR and EXG, -1 for an unknown name.
 int asm_pair_code(const std::string &upper_name);
 

@@ -154,3 +154,8 @@ int asm_pair_code(const std::string &upper_name) {
         if (upper_name == p.name) return p.code;
     return -1;
 }
+
+const AsmOp *asm_op_table(int *count) {
+    *count = int(sizeof kOps / sizeof kOps[0]);
+    return kOps;
+}

@@ -105,25 +105,9 @@ void write_dump(const char *path) {
     close_output(f, path);
 }
 
-// White scaled by intensity, as the window draws with its default colour.
 void write_svg(const char *path) {
     FILE *f = open_output(path);
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 33000 41000\" width=\"330\" height=\"410\">\n"
-               "<rect x=\"0\" y=\"0\" width=\"33000\" height=\"41000\" fill=\"black\"/>\n",
-               f);
-    for (int i = 0; i < last_frame_count; i++) {
-        const Vector &v = last_frame[i];
-        int c = (255 * v.intensity) >> 7;
-        if (v.x0 == v.x1 && v.y0 == v.y1)
-            std::fprintf(f, "<circle cx=\"%d\" cy=\"%d\" r=\"60\" fill=\"rgb(%d,%d,%d)\"/>\n", v.x0, v.y0, c, c, c);
-        else
-            std::fprintf(f,
-                         "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"rgb(%d,%d,%d)\" "
-                         "stroke-width=\"100\"/>\n",
-                         v.x0, v.y0, v.x1, v.y1, c, c, c);
-    }
-    std::fputs("</svg>\n", f);
+    headless_write_svg_to(f, last_frame, last_frame_count);
     close_output(f, path);
 }
 
@@ -148,6 +132,38 @@ void write_wav_header(FILE *f, uint32_t samples) {
     std::fwrite(h, 1, sizeof h, f);
 }
 
+// What happens around every burst, stepped or not: the holds before, the sound after.
+const HeadlessOptions *run_options;
+bool run_held[HEADLESS_MAX_HOLDS];
+FILE *wav;
+uint32_t wav_samples;
+
+void burst_start() { apply_holds(*run_options, run_held); }
+
+// The burst's samples, as the window's audio thread would take them; taken also
+// when no file wants them, so that the ring never fills.
+void burst_end() {
+    uint8_t buffer[AUDIO_RING_SIZE];
+    const uint32_t n = audio_ring_take(buffer, AUDIO_RING_SIZE);
+    if (!wav) return;
+    std::fwrite(buffer, 1, n, wav);
+    wav_samples += n;
+}
+
+int64_t frames_so_far() { return frames_drawn; }
+
+int32_t last_drawn(const Vector **vectors) {
+    *vectors = last_frame;
+    return last_frame_count;
+}
+
+bool press_named(const char *name, bool down) {
+    HeadlessKey key;
+    if (!headless_key_named(name, &key)) return false;
+    apply_key(key, down);
+    return true;
+}
+
 }  // namespace
 
 // The loaders end the program through here: their message, then the usage.
@@ -166,8 +182,9 @@ int main(int argc, char **argv) {
     if (opts.bios_path) host_load_bios(opts.bios_path);
     if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
 
-    FILE *wav = nullptr;
-    uint32_t wav_samples = 0;
+    const bool debugging = debug_wanted(opts.debug);
+    const DebugHost host{cycles_run, frames_so_far, burst_start, burst_end, press_named, last_drawn};
+    if (debugging && !debug_start(opts.debug, host)) host_quit(1);
     if (opts.wav_path) {
         wav = open_output(opts.wav_path);
         write_wav_header(wav, 0);
@@ -175,18 +192,24 @@ int main(int argc, char **argv) {
 
     machine_render_hook = capture_frame;
     machine_reset();
-
-    bool held[HEADLESS_MAX_HOLDS] = {};
+    run_options = &opts;
+    if (debugging) debug_attach();
+    bool stopped = false;
     auto start = std::chrono::steady_clock::now();
-    while (!run_done(opts)) {
-        apply_holds(opts, held);
-        machine_run(BURST_CYCLES);
-        // The burst's samples, as the window's audio thread would take them.
-        uint8_t buffer[AUDIO_RING_SIZE];
-        const uint32_t n = audio_ring_take(buffer, AUDIO_RING_SIZE);
-        if (wav) {
-            std::fwrite(buffer, 1, n, wav);
-            wav_samples += n;
+    if (opts.debug.interactive) {
+        debug_session(opts.debug, opts.cycles >= 0 ? -1 : opts.frames, opts.cycles);
+    } else {
+        while (!run_done(opts)) {
+            if (debugging) {
+                if (!debug_run_burst()) {
+                    stopped = true;
+                    break;
+                }
+                continue;
+            }
+            burst_start();
+            machine_run(BURST_CYCLES);
+            burst_end();
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -195,7 +218,8 @@ int main(int argc, char **argv) {
         if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
         close_output(wav, opts.wav_path);
     }
-    if (opts.dump_path) write_dump(opts.dump_path);
+    if (stopped) debug_report_break(stdout);
+    if (opts.dump_path || stopped) write_dump(opts.dump_path ? opts.dump_path : "-");
     if (opts.svg_path) write_svg(opts.svg_path);
     if (opts.bench) {
         double cycles = double(cycles_run());
@@ -204,5 +228,6 @@ int main(int argc, char **argv) {
         std::printf("emulated_mhz %.3f\n", seconds > 0 ? cycles / seconds / 1e6 : 0.0);
         std::printf("realtime_ratio %.2f\n", seconds > 0 ? cycles / 1.5e6 / seconds : 0.0);
     }
+    if (debugging && !debug_finish()) return 1;
     return 0;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "tools/headless/debug.h"
+
 enum HeadlessKey { KEY_1, KEY_2, KEY_3, KEY_4, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_COUNT };
 
 struct HeadlessHold {
@@ -23,9 +25,12 @@ struct HeadlessOptions {
     const char *svg_path;
     const char *wav_path;
     bool bench;
+    DebugOptions debug;  // trace, break, watch, profile, --debug
 };
 
 // Parses the command line; on -h prints the usage and returns false with *status 0,
 // on an error prints one line and the usage and returns false with *status 1.
 bool headless_parse(int argc, char **argv, HeadlessOptions &opts, int *status);
 void headless_print_usage();
+// The controller input a --hold or the debugger's hold names: 1 2 3 4 left right up down.
+bool headless_key_named(const char *name, HeadlessKey *key);

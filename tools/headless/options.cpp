@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tools/headless/headless.h"
 
@@ -33,14 +34,8 @@ bool parse_count(const char *text, int64_t *out) {
 bool parse_hold(const char *text, HeadlessHold *hold) {
     const char *at = std::strchr(text, '@');
     if (!at) return false;
-    bool known = false;
-    for (const KeyName &k : kKeyNames) {
-        if (std::strlen(k.name) == size_t(at - text) && std::strncmp(k.name, text, at - text) == 0) {
-            hold->key = k.key;
-            known = true;
-        }
-    }
-    if (!known) return false;
+    std::string name(text, size_t(at - text));
+    if (!headless_key_named(name.c_str(), &hold->key)) return false;
     const char *dash = std::strchr(at + 1, '-');
     if (!dash) return false;
     char from[32];
@@ -64,6 +59,16 @@ bool fail(const char *message, const char *arg, int *status) {
 
 }  // namespace
 
+bool headless_key_named(const char *name, HeadlessKey *key) {
+    for (const KeyName &k : kKeyNames) {
+        if (std::strcmp(k.name, name) == 0) {
+            *key = k.key;
+            return true;
+        }
+    }
+    return false;
+}
+
 void headless_print_usage() {
     std::fputs(
         "Usage: quenrix-headless [options] [cartridge]\n"
@@ -76,15 +81,17 @@ void headless_print_usage() {
         "  --dump <file>         Write the final state as text (- for standard output)\n"
         "  --svg <file>          Write the last drawn frame as an SVG picture\n"
         "  --wav <file>          Write the sound, one buffer per burst, as a WAV file\n"
-        "  --bench               Print the speed of the run\n"
-        "  -h, --help            Display this help\n",
+        "  --bench               Print the speed of the run\n",
         stderr);
+    debug_print_usage(stderr);
+    std::fputs("  -h, --help            Display this help\n", stderr);
 }
 
 bool headless_parse(int argc, char **argv, HeadlessOptions &opts, int *status) {
     opts = HeadlessOptions{};
     opts.frames = 60;
     opts.cycles = -1;
+    opts.debug.trace_to.value = -1;
     bool frames_given = false;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
@@ -92,6 +99,14 @@ bool headless_parse(int argc, char **argv, HeadlessOptions &opts, int *status) {
             headless_print_usage();
             *status = 0;
             return false;
+        }
+        const char *error = nullptr;
+        const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
+        int taken = debug_parse_option(arg, next, opts.debug, &error);
+        if (taken < 0) return fail(error, next ? next : arg, status);
+        if (taken > 0) {
+            i += taken - 1;
+            continue;
         }
         if (std::strcmp(arg, "--bench") == 0) {
             opts.bench = true;
