@@ -1,12 +1,15 @@
-# quenrix_assemble(OUTPUT <bin> SOURCE <asm> BASE <addr> SIZE <bytes> [FILL <byte>]
-#                  [LISTING <lst>] [SYMBOLS <sym>] [CPP <cpp> NAME <array>] [DEPENDS <files>...])
+# quenrix_assemble(OUTPUT <bin> SOURCE <asm> [BASE <addr>] [SIZE <bytes>] [FILL <byte>]
+#                  [LISTING <lst>] [SYMBOLS <sym>] [CPP <cpp> NAME <array>]
+#                  [INCLUDES <dirs>...] [DEPENDS <files>...])
 #
 # Assembles one source with the project's assembler into a raw image of SIZE bytes
-# that starts at address BASE; unused bytes hold FILL (default 0). With CPP and NAME
-# it also writes a C++ source that defines `const uint8_t NAME[SIZE]`. INCLUDEd files
-# anywhere are dependencies through the assembler's depfile; DEPENDS adds others.
+# that starts at address BASE; without SIZE the image runs from BASE (or the lowest
+# ORG) to the last byte written. Unused bytes hold FILL (default 0). With CPP and
+# NAME it also writes a C++ source that defines `const uint8_t NAME[SIZE]`. INCLUDE
+# files are looked for beside the source, then in INCLUDES; those found anywhere are
+# dependencies through the assembler's depfile, and DEPENDS adds others.
 function(quenrix_assemble)
-  cmake_parse_arguments(A "" "OUTPUT;SOURCE;BASE;SIZE;FILL;LISTING;SYMBOLS;CPP;NAME" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "OUTPUT;SOURCE;BASE;SIZE;FILL;LISTING;SYMBOLS;CPP;NAME" "DEPENDS;INCLUDES" ${ARGN})
   if(NOT A_FILL)
     set(A_FILL 0)
   endif()
@@ -16,8 +19,16 @@ function(quenrix_assemble)
   set(outputs ${bin})
   # The depfile names every file the source INCLUDEs, so editing any of them
   # assembles the image again.
-  set(args "${src}" -o ${bin} --base ${A_BASE} --size ${A_SIZE} --fill ${A_FILL} -I "${srcdir}"
-    --depfile ${bin}.d)
+  set(args "${src}" -o ${bin} --fill ${A_FILL} -I "${srcdir}" --depfile ${bin}.d)
+  if(DEFINED A_BASE)
+    list(APPEND args --base ${A_BASE})
+  endif()
+  if(A_SIZE)
+    list(APPEND args --size ${A_SIZE})
+  endif()
+  foreach(dir ${A_INCLUDES})
+    list(APPEND args -I "${dir}")
+  endforeach()
   if(A_LISTING)
     list(APPEND outputs ${A_LISTING})
     list(APPEND args -l ${A_LISTING})

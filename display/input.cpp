@@ -1,109 +1,116 @@
 // Key presses and releases between bursts of emulation: the machine only ever
-// sees the keyboard state as it stands when a burst begins.
+// sees the controllers as they stand when a burst begins.
 #include "display/input.h"
 
+#include "display/gamepad.h"
+#include "display/video.h"
 #include "host/host.h"
-#include "machine/beam.h"
-#include "machine/memory.h"
-#include "machine/psg.h"
+#include "machine/controller.h"
 #include "machine/scheduler.h"
 
 namespace {
 
-constexpr int JOY_HORIZONTAL = 0;
-constexpr int JOY_VERTICAL = 1;
-constexpr uint8_t JOY_CENTRE = 128;
-
-enum KeyAction { KEY_QUIT, KEY_BUTTON, KEY_AXIS, KEY_RESET, KEY_PAUSE };
+enum KeyKind { KEY_ACTION_DOWN, KEY_ACTION_UP, KEY_BUTTON, KEY_AXIS };
 
 struct KeyBinding {
     SDLKey sym;
-    KeyAction action;
-    int target;      // button bit, or joy_axis entry
-    uint8_t press;   // joy_axis value while held
+    int mod;         // modifiers that must be held too; 0 = any or none
+    KeyKind kind;
+    InputAction action;
+    int pad;         // controller 0 or 1
+    int target;      // button 0-3, or AXIS_X / AXIS_Y
+    uint8_t press;   // the axis value while held
 };
 
 const KeyBinding KEY_MAP[] = {
-    {SDLK_ESCAPE, KEY_QUIT, 0, 0},
-    {SDLK_a, KEY_BUTTON, 0, 0},
-    {SDLK_s, KEY_BUTTON, 1, 0},
-    {SDLK_d, KEY_BUTTON, 2, 0},
-    {SDLK_f, KEY_BUTTON, 3, 0},
-    {SDLK_UP, KEY_AXIS, JOY_VERTICAL, 255},
-    {SDLK_DOWN, KEY_AXIS, JOY_VERTICAL, 0},
-    {SDLK_RIGHT, KEY_AXIS, JOY_HORIZONTAL, 255},
-    {SDLK_LEFT, KEY_AXIS, JOY_HORIZONTAL, 0},
-    {SDLK_BACKSPACE, KEY_RESET, 0, 0},
-    {SDLK_p, KEY_PAUSE, 0, 0},
+    {SDLK_ESCAPE, 0, KEY_ACTION_DOWN, INPUT_QUIT, 0, 0, 0},
+    {SDLK_a, 0, KEY_BUTTON, INPUT_NONE, 0, 0, 0},
+    {SDLK_s, 0, KEY_BUTTON, INPUT_NONE, 0, 1, 0},
+    {SDLK_d, 0, KEY_BUTTON, INPUT_NONE, 0, 2, 0},
+    {SDLK_f, 0, KEY_BUTTON, INPUT_NONE, 0, 3, 0},
+    {SDLK_UP, 0, KEY_AXIS, INPUT_NONE, 0, AXIS_Y, AXIS_HIGH},
+    {SDLK_DOWN, 0, KEY_AXIS, INPUT_NONE, 0, AXIS_Y, AXIS_LOW},
+    {SDLK_RIGHT, 0, KEY_AXIS, INPUT_NONE, 0, AXIS_X, AXIS_HIGH},
+    {SDLK_LEFT, 0, KEY_AXIS, INPUT_NONE, 0, AXIS_X, AXIS_LOW},
+    {SDLK_BACKSPACE, 0, KEY_ACTION_UP, INPUT_RESET, 0, 0, 0},
+    {SDLK_p, 0, KEY_ACTION_UP, INPUT_PAUSE, 0, 0, 0},
+    {SDLK_1, 0, KEY_BUTTON, INPUT_NONE, 1, 0, 0},
+    {SDLK_2, 0, KEY_BUTTON, INPUT_NONE, 1, 1, 0},
+    {SDLK_3, 0, KEY_BUTTON, INPUT_NONE, 1, 2, 0},
+    {SDLK_4, 0, KEY_BUTTON, INPUT_NONE, 1, 3, 0},
+    {SDLK_i, 0, KEY_AXIS, INPUT_NONE, 1, AXIS_Y, AXIS_HIGH},
+    {SDLK_k, 0, KEY_AXIS, INPUT_NONE, 1, AXIS_Y, AXIS_LOW},
+    {SDLK_l, 0, KEY_AXIS, INPUT_NONE, 1, AXIS_X, AXIS_HIGH},
+    {SDLK_j, 0, KEY_AXIS, INPUT_NONE, 1, AXIS_X, AXIS_LOW},
+    {SDLK_F11, 0, KEY_ACTION_DOWN, INPUT_FULLSCREEN, 0, 0, 0},
+    {SDLK_RETURN, KMOD_ALT, KEY_ACTION_DOWN, INPUT_FULLSCREEN, 0, 0, 0},
+    {SDLK_g, 0, KEY_ACTION_DOWN, INPUT_GLOW, 0, 0, 0},
+    {SDLK_F12, 0, KEY_ACTION_DOWN, INPUT_SCREENSHOT, 0, 0, 0},
 };
 
-const KeyBinding *input_binding(SDLKey sym) {
+const KeyBinding *input_binding(const SDL_keysym &key) {
     for (const KeyBinding &b : KEY_MAP)
-        if (b.sym == sym) return &b;
+        if (b.sym == key.sym && (b.mod == 0 || (key.mod & b.mod) != 0)) return &b;
     return nullptr;
 }
 
-constexpr int BUTTONS = 4;
 // When each button's last press reached the console, in emulated cycles.
-int64_t input_pressed_at[BUTTONS];
+int64_t input_pressed_at[CONTROLLER_PADS][CONTROLLER_BUTTONS];
 
 // A release that comes before the console has run a whole frame with the button
 // held waits: press and release within one poll would otherwise never be seen.
 // While paused nothing runs, and nothing waits.
 bool input_release_waits(const SDL_Event &event) {
     if (event.type != SDL_KEYUP || paused) return false;
-    const KeyBinding *b = input_binding(event.key.keysym.sym);
-    return b && b->action == KEY_BUTTON && machine_time - input_pressed_at[b->target] < FRAME_CYCLES;
-}
-
-void input_toggle_pause() {
-    paused = paused ? 0 : 1;
-    SDL_WM_SetCaption(paused ? "quenrix - paused" : "quenrix", nullptr);
+    const KeyBinding *b = input_binding(event.key.keysym);
+    return b && b->kind == KEY_BUTTON && machine_time - input_pressed_at[b->pad][b->target] < FRAME_CYCLES;
 }
 
 }  // namespace
 
-void input_poll_events() {
+InputAction input_poll_events() {
     SDL_Event event;
     SDL_PumpEvents();
     // A waiting release stays first in the queue, and the events after it too, in order.
     while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
         if (input_release_waits(event)) break;
         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+        InputAction action = INPUT_NONE;
         switch (event.type) {
-        case SDL_KEYDOWN: input_key_down(event.key.keysym); break;
-        case SDL_KEYUP: input_key_up(event.key.keysym); break;
-        case SDL_QUIT: host_quit(0);
-        default: break;
+        case SDL_KEYDOWN: action = input_key_down(event.key.keysym); break;
+        case SDL_KEYUP: action = input_key_up(event.key.keysym); break;
+        case SDL_VIDEORESIZE: video_resize(event.resize.w, event.resize.h); break;
+        case SDL_QUIT: action = INPUT_QUIT; break;
+        default: gamepad_event(event); break;
         }
+        if (action != INPUT_NONE) return action;
     }
+    return INPUT_NONE;
 }
 
-void input_key_down(const SDL_keysym &key) {
-    const KeyBinding *b = input_binding(key.sym);
-    if (!b) return;
-    switch (b->action) {
-    case KEY_QUIT: host_quit(0);
+InputAction input_key_down(const SDL_keysym &key) {
+    const KeyBinding *b = input_binding(key);
+    if (!b) return INPUT_NONE;
+    switch (b->kind) {
+    case KEY_ACTION_DOWN: return b->action;
     case KEY_BUTTON:
-        psg_set(PSG_BUTTONS, static_cast<uint8_t>(psg_get(PSG_BUTTONS) & ~(1u << b->target)));
-        input_pressed_at[b->target] = machine_time;
+        controller_set_button(b->pad, b->target, true);
+        input_pressed_at[b->pad][b->target] = machine_time;
         break;
-    case KEY_AXIS: joy_axis[b->target] = b->press; break;
-    case KEY_RESET:
-    case KEY_PAUSE: break;
+    case KEY_AXIS: controller_set_axis(b->pad, b->target, b->press); break;
+    case KEY_ACTION_UP: break;
     }
+    return INPUT_NONE;
 }
 
-void input_key_up(const SDL_keysym &key) {
-    const KeyBinding *b = input_binding(key.sym);
-    if (!b) return;
-    switch (b->action) {
-    case KEY_QUIT: break;
-    case KEY_BUTTON:
-        psg_set(PSG_BUTTONS, static_cast<uint8_t>(psg_get(PSG_BUTTONS) | (1u << b->target)));
-        break;
-    case KEY_AXIS: joy_axis[b->target] = JOY_CENTRE; break;
-    case KEY_RESET: machine_reset(); break;
-    case KEY_PAUSE: input_toggle_pause(); break;
+InputAction input_key_up(const SDL_keysym &key) {
+    const KeyBinding *b = input_binding(key);
+    if (!b) return INPUT_NONE;
+    switch (b->kind) {
+    case KEY_ACTION_UP: return b->action;
+    case KEY_BUTTON: controller_set_button(b->pad, b->target, false); break;
+    case KEY_AXIS: controller_set_axis(b->pad, b->target, AXIS_CENTRE); break;
+    case KEY_ACTION_DOWN: break;
     }
+    return INPUT_NONE;
 }

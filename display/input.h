@@ -1,12 +1,26 @@
-// The keyboard as the controller, plus quit, reset and pause.
+// The keyboard as the two controllers, plus the keys that ask something of the
+// program, which the host acts on.
 //
-//   A S D F  -> buttons 1-4: bits 0-3 of sound-chip register 14, 0 while held
-//   arrows   -> joy_axis 0 (left 0, right 255) and 1 (down 0, up 255), centre 128
-//   Esc      -> quit, status 0        Backspace -> machine reset, on release
+//   A S D F  -> pad 1 buttons 1-4       arrows   -> pad 1 joystick
+//   1 2 3 4  -> pad 2 buttons 1-4       I J K L  -> pad 2 joystick (up, left, down, right)
+//   Esc      -> quit                    Backspace -> reset, on release
 //   P        -> pause or resume, on release
+//   F11, Alt+Enter -> fullscreen        G -> the screen's glow      F12 -> screenshot
 #pragma once
 #include <SDL.h>
 
-void input_poll_events();
-void input_key_down(const SDL_keysym &key);
-void input_key_up(const SDL_keysym &key);
+enum InputAction {
+    INPUT_NONE,
+    INPUT_QUIT,
+    INPUT_RESET,
+    INPUT_PAUSE,
+    INPUT_FULLSCREEN,
+    INPUT_GLOW,
+    INPUT_SCREENSHOT,
+};
+
+// Handles pending events until one asks for an action, and returns it; INPUT_NONE
+// once the queue is empty. The controllers change here, the host does the rest.
+InputAction input_poll_events();
+InputAction input_key_down(const SDL_keysym &key);
+InputAction input_key_up(const SDL_keysym &key);

@@ -1,5 +1,5 @@
-// The overlay picture: loaded once by the image library into the one OpenGL
-// texture of the program, which stays bound for the whole run.
+// The overlay picture: loaded once by the image library into an OpenGL texture,
+// kept for the whole run and drawn behind the vectors of every frame.
 #include "display/overlay.h"
 
 #include <GL/gl.h>
@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/video.h"
 #include "host/host.h"
-#include "host/options.h"
-#include "machine/beam.h"
+
+// The picture's texture, bound again for every frame: the glow binds one of its own.
+static GLuint overlay_texture;
 
 // The image library picks its reader by the file's extension, else by its contents.
 // Its XPM reader crashes on every file, well-formed ones too, reading past its colour
@@ -49,24 +51,18 @@ void overlay_load(const char *path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     ilutGLBindTexImage();
+    // The library may have bound a texture of its own: the picture is whatever is bound now.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    overlay_texture = GLuint(bound);
 }
 
-void overlay_draw_quad() {
-    float t = options.transparency;
-    glColor3f(t, t, t);
+void overlay_draw_quad(float transparency) {
+    glBindTexture(GL_TEXTURE_2D, overlay_texture);
+    glColor3f(transparency, transparency, transparency);
     glEnable(GL_TEXTURE_2D);
     // Only the middle three fifths of the picture across; the library's first row
     // at the bottom of the view.
-    glBegin(GL_QUADS);
-    const float w = BEAM_WIDTH, h = BEAM_HEIGHT;
-    glTexCoord2f(0.8f, 1.0f);
-    glVertex2f(w, 0.0f);
-    glTexCoord2f(0.2f, 1.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(0.2f, 0.0f);
-    glVertex2f(0.0f, h);
-    glTexCoord2f(0.8f, 0.0f);
-    glVertex2f(w, h);
-    glEnd();
+    video_textured_quad(0.2f, 0.8f);
     glDisable(GL_TEXTURE_2D);
 }

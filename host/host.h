@@ -11,5 +11,13 @@ extern bool host_il_started;
 
 [[noreturn]] void host_main(int argc, char **argv);
 [[noreturn]] void host_main_loop();
+// Does what a key asked of the program (an InputAction of display/input.h).
+void host_act(int action);
+// The window's picture into the next free quenrix-NNNN.png of the working directory,
+// with one progress line naming it.
+void host_screenshot();
+// The picture beside a cartridge that shares its base name (game.png or game.jpg
+// beside game.bin), or null when there is none. The name lives until the next call.
+const char *host_overlay_beside(const char *cartridge_path);
 // Shuts the image library and SDL down, then ends the process with status.
 [[noreturn]] void host_quit(int status);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "data/builtin_rom.h"
+#include "display/gamepad.h"
 #include "display/overlay.h"
 #include "display/video.h"
 #include "host/host.h"
@@ -60,9 +61,14 @@ void host_main(int argc, char **argv) {
     std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
     host_parse_options(argc, argv, options);
 
+    // Without -o, a picture named like the cartridge beside it is the overlay.
+    if (!options.overlay_path && options.cartridge_path)
+        options.overlay_path = host_overlay_beside(options.cartridge_path);
+
     progress("Initializing SDL\n");
     video_init(options);
     SDL_WM_SetCaption("quenrix", nullptr);
+    gamepad_open();
 
     // The image library's OpenGL binding needs the window's context, opened above.
     progress("Initializing DevIL\n");

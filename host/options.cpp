@@ -76,12 +76,21 @@ const char *host_next_arg(int &index, int argc, char **argv) {
 }
 
 void host_parse_options(int argc, char **argv, Options &opts) {
-    opts = Options{nullptr, nullptr, nullptr, DEFAULT_WIDTH, DEFAULT_HEIGHT, 1.0f, 0.5f, {255, 255, 255}};
+    opts = Options{nullptr, nullptr, nullptr, DEFAULT_WIDTH, DEFAULT_HEIGHT, 1.0f, 0.5f, {255, 255, 255}, false};
 
-    // Help wins over everything, even where it stands as another option's value.
+    // Help wins over everything, even where it stands as another option's value;
+    // asked for in full, it goes to standard output, as does the version.
     for (int i = 0; i < argc; i++) {
         if (std::strcmp(argv[i], "-h") == 0) {
             host_print_usage(stderr);
+            host_quit(0);
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            host_print_usage(stdout);
+            host_quit(0);
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s\n", QUENRIX_VERSION);
             host_quit(0);
         }
     }
@@ -119,6 +128,8 @@ void host_parse_options(int argc, char **argv, Options &opts) {
             opts.window_height = parse_int(value_of(index, argc, argv, "\nError : no window height given for -y.\n"));
             height_given = true;
             if (opts.window_height <= 0) fail("\nError : window height must be positive.\n");
+        } else if (std::strcmp(arg, "--glow") == 0) {
+            opts.glow = true;
         } else {
             opts.cartridge_path = arg;
         }

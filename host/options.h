@@ -12,11 +12,16 @@ struct Options {
     float line_width;            // line width and point size
     float transparency;          // overlay brightness, 0.0 to 1.0
     uint8_t vector_color[3];     // red, green, blue
+    bool glow;                   // --glow: the phosphor's look from the start
 };
+
+// What --version prints.
+constexpr const char *QUENRIX_VERSION = "quenrix 0.1";
 
 extern Options options;
 
 void host_print_usage(FILE *out);
 const char *host_next_arg(int &index, int argc, char **argv);
-// Fills opts from the arguments; ends the program on -h and on every error.
+// Fills opts from the arguments; ends the program on -h, --help, --version and on
+// every error.
 void host_parse_options(int argc, char **argv, Options &opts);

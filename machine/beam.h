@@ -50,7 +50,8 @@ struct BeamState {
 };
 
 extern BeamState beam;
-// Potentiometer values, centre 128: 0 horizontal, 1 vertical, 2 and 3 unused.
+// Potentiometer values, centre 128, one per multiplexer channel: pad 1 X and Y, pad 2
+// X and Y. Front ends change them through machine/controller.h.
 extern uint8_t joy_axis[4];
 
 // After every port write, once dac is updated: the holds, rates and comparator.

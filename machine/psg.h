@@ -1,5 +1,5 @@
 // The AY-3-8912's register port: its data bus on VIA port A, BC1 and BDIR on port B
-// bits 3 and 4. Register 14 is the chip's I/O port, wired to the four buttons. The
+// bits 3 and 4. Register 14 is the chip's I/O port, wired to both controllers' buttons. The
 // writes also reach the sound generator (sound/), each at the cycle it happens.
 #pragma once
 #include <cstdint>

@@ -65,8 +65,8 @@ check "no listing is written" test ! -e "$dir/bad.lst"
 check "no depfile is written" test ! -e "$dir/bad.d"
 check "no temporary file is left" test -z "$(find "$dir" -name '*.tmp.*')"
 
-"$asm" "$dir/good.asm" -o "$dir/x.bin" --base 0xE000 2>"$dir/err"
-check "a missing --size is a usage error" test $? -eq 1
+"$asm" "$dir/good.asm" -o "$dir/x.bin" --bogus 2>"$dir/err"
+check "an unknown option is a usage error" test $? -eq 1
 check "the usage text is printed" grep -q '^usage: quenrix-asm' "$dir/err"
 "$asm" "$dir/good.asm" -o "$dir/x.bin" --base 0xF000 --size 0x2000 --fill 0 2>"$dir/err"
 check "an image beyond 0xFFFF is refused" test $? -eq 1
@@ -74,6 +74,56 @@ check "an image beyond 0xFFFF is refused" test $? -eq 1
 check "an unreadable source exits 1" test $? -eq 1
 check "and says which file" grep -q "missing.asm: cannot read the source file" "$dir/err"
 check "no image after any of these" test ! -e "$dir/x.bin"
+
+# Without --size the image runs from the lowest ORG (or --base) to the last byte written.
+printf '        ORG $C000\n        FCB 1\n        ORG $C010\n        FCB 2\n        ORG $C004\n        RMB 4\n' >"$dir/sized.asm"
+"$asm" "$dir/sized.asm" -o "$dir/sized.bin" --fill 0xEE
+check "no --size: lowest ORG to the last byte written" test "$(od -An -tx1 "$dir/sized.bin" | tr -d ' \n')" = \
+    "01eeeeeeeeeeeeeeeeeeeeeeeeeeeeee02"
+"$asm" "$dir/sized.asm" -o "$dir/based.bin" --base 0xBFFE
+check "no --size with --base: from the base, the fill 0 by default" \
+    test "$(od -An -tx1 -N3 "$dir/based.bin" | tr -d ' ')" = 000001
+check "and up to the last byte written" test "$(stat -c %s "$dir/based.bin")" -eq 19
+"$asm" "$dir/sized.asm" -o "$dir/below.bin" --base 0xC001 2>"$dir/err"
+check "code below --base is an error" grep -q "sized.asm:2: code at \$C000 outside the image \$C001-\$FFFF" "$dir/err"
+
+# Symbols without case for sources written that way.
+printf '        ORG 0\nLoop    BRA LOOP\n' >"$dir/case.asm"
+"$asm" "$dir/case.asm" -o "$dir/case.bin" 2>"$dir/err"
+check "symbols have case by default" grep -q "undefined symbol 'LOOP'" "$dir/err"
+"$asm" "$dir/case.asm" -o "$dir/case.bin" -i -s "$dir/case.sym"
+check "-i: symbols without case" test "$(od -An -tx1 "$dir/case.bin" | tr -d ' ')" = 20fe
+check "-i: the symbol table in capitals" grep -qx 'LOOP \$0000' "$dir/case.sym"
+
+# Outputs through links and to devices.
+printf '        ORG $E000\nreset   LDA #1\n        BRA reset\n' >"$dir/four.asm"
+ln -s real.bin "$dir/link.bin"
+"$asm" "$dir/four.asm" -o "$dir/link.bin" --base 0xE000 --size 16
+check "a link is written through" test "$(stat -c %s "$dir/real.bin")" -eq 16
+check "and stays a link" test -L "$dir/link.bin"
+check "the image on standard output" \
+    test "$("$asm" "$dir/four.asm" -o /dev/stdout | od -An -tx1 | tr -d ' ')" = 860120fc
+mkfifo "$dir/fifo"
+( timeout 60 cat "$dir/fifo" >"$dir/from_fifo" ) &
+"$asm" "$dir/four.asm" -o "$dir/fifo"
+wait
+check "a FIFO is written, not replaced" test -p "$dir/fifo"
+check "with the image" test "$(od -An -tx1 "$dir/from_fifo" | tr -d ' ')" = 860120fc
+
+# Sources that are no regular files end with a message instead of a hang or a crash.
+mkdir -p "$dir/folder.asm"
+"$asm" "$dir/folder.asm" -o "$dir/x.bin" 2>"$dir/err"
+check "a directory as the source exits 1" test $? -eq 1
+check "and says so" grep -q "folder.asm: cannot read the source file: it is a directory" "$dir/err"
+for inc in /dev/zero "$dir/fifo" "$dir/folder.asm"; do
+    printf '        INCLUDE "%s"\n' "$inc" >"$dir/inc.asm"
+    timeout 20 "$asm" "$dir/inc.asm" -o "$dir/x.bin" 2>"$dir/err"
+    check "INCLUDE $inc exits 1" test $? -eq 1
+    check "INCLUDE $inc gives one message" test "$(wc -l <"$dir/err")" -eq 1
+done
+check "a device is not a regular file" grep -q "cannot read include file '/dev/zero': it is not a regular file" \
+    <(printf '        INCLUDE "/dev/zero"\n' >"$dir/inc.asm"; "$asm" "$dir/inc.asm" -o "$dir/x.bin" 2>&1)
+rm -f "$dir/x.bin"
 
 "$asm" "$dir/good.asm" -o "$dir/nodir/x.bin" --base 0xE000 --size 8192 --fill 0 2>"$dir/err"
 check "an unwritable output exits 1" test $? -eq 1

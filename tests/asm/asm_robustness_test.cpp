@@ -31,6 +31,9 @@ const char *const kPieces[] = {
     "ORG", "FCC", "FCB", "FDB", "FILL", "RMB", "ALIGN", "SETDP", "END", "PSHS", "TFR", "A", "B", "D", "PC",
     "BRA", "LBRA", "1", "0", "65535", "99999999999", "128", "-129", "LEAX", "JMP", "NOP", "\n        ",
     "\nlab", "\n.l", "S", "U", "CC", "DP", "'a'", "\r\n", "INCLUDE",
+    "\n        IF ", "\n        ELSE", "\n        ENDIF", "IFDEF", "ELSIF", "\nm       MACRO", "\n        ENDM",
+    "\n        m ", "\\1", "\\@", "\\x", "SET", "FCS", "FCN", "FQB", "RZB", "1B", "1F", "\n1", "==", "&&", "!",
+    "@7", "ERROR", "\"a\\\"\"", "'\\n'",
 };
 
 TEST(AsmRobustness, RandomSourcesEndInAnImageOrErrors) {

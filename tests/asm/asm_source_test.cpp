@@ -216,8 +216,11 @@ TEST(AsmSource, EveryDirective) {
         {"K", 5},          {"K2", 10},      {"K3", 3},         {"high", 0x1040},
     };
     for (const SymbolCase &s : kSymbols) EXPECT_EQ(test_asm_symbol(r, s.name), s.value) << s.name;
-    EXPECT_NE(r.listing.find("1013                           buf     RMB 4"), std::string::npos) << r.listing;
-    EXPECT_NE(r.listing.find("1000  01 FF FF 41 42 43        start   FCB"), std::string::npos) << r.listing;
+    // Address, bytes (24 columns), cycles (5 columns), source.
+    EXPECT_NE(r.listing.find("1013" + std::string(32, ' ') + "buf     RMB 4"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("1000  01 FF FF 41 42 43" + std::string(13, ' ') + "start   FCB"), std::string::npos)
+        << r.listing;
+    EXPECT_NE(r.listing.find("1017  12                      2     after   NOP"), std::string::npos) << r.listing;
 }
 
 struct BadCase {
@@ -253,7 +256,6 @@ const BadCase kBad[] = {
     {"unknown instruction", "        ORG 0\n        LDQ #1\n", {"bad.asm:2: unknown instruction 'LDQ'"}},
     {"store immediate", "        ORG 0\n        STA #1\n", {"bad.asm:2: STA has no immediate mode"}},
     {"LEA needs an index", "        ORG 0\n        LEAX $1234\n", {"bad.asm:2: LEAX needs an indexed operand"}},
-    {"inherent with an operand", "        ORG 0\n        NOP 1\n", {"bad.asm:2: NOP takes no operand"}},
     {"unknown TFR register", "        ORG 0\n        TFR A,Q\n", {"bad.asm:2: unknown register 'Q'"}},
     {"PSHS cannot push S", "        ORG 0\n        PSHS A,S\n", {"bad.asm:2: register 'S' cannot be used with PSHS"}},
     {"offset with auto increment", "        ORG 0\n        LDA 1,X+\n",

@@ -52,17 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<char *> argv;
     for (std::string &p : pieces) argv.push_back(p.data());
     bool help = false;
-    for (char *a : argv) help = help || std::strcmp(a, "-h") == 0;
+    for (char *a : argv)
+        help = help || std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0 || std::strcmp(a, "--version") == 0;
 
     Options opts{};
     try {
         host_parse_options(int(argv.size()), argv.data(), opts);
     } catch (const HostQuit &q) {
-        if (help && q.status != 0) broken("-h given but the status is not 0");
+        if (help && q.status != 0) broken("-h, --help or --version given but the status is not 0");
         if (!help && q.status != 1) broken("an error ended with a status other than 1");
         return 0;
     }
-    if (help) broken("-h given but the parser returned");
+    if (help) broken("-h, --help or --version given but the parser returned");
     // A side that was given is positive; a derived one may truncate to 0 (-y 1).
     if (opts.window_width < 0 || opts.window_height < 0) broken("negative window side");
     if (opts.window_width == 0 && opts.window_height == 0) broken("window of no size");

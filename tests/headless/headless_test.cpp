@@ -145,6 +145,10 @@ TEST_F(Headless, HoldReachesTheConsoleProgram) {
         {"hold in force in the last burst", "--hold 3@1-2 --frames 2", 0xFB},
         {"hold over before the end", "--hold 3@1-2 --frames 4", 0xFF},
         {"the joystick leaves the buttons alone", "--hold left@0-100 --hold up@0-100 --frames 3", 0xFF},
+        {"2: names the second controller", "--hold 2:1@0-100 --frames 3", 0xEF},
+        {"button 4 of both controllers", "--hold 4@0-100 --hold 2:4@0-100 --frames 3", 0x77},
+        {"1: names the first", "--hold 1:2@0-100 --frames 3", 0xFD},
+        {"the second joystick leaves the buttons alone", "--hold 2:right@0-100 --frames 3", 0xFF},
     };
     for (const Case &c : cases) {
         RunResult r = run_probe(std::string(c.args) + " --dump -");
@@ -187,6 +191,8 @@ TEST_F(Headless, BadInputEndsWithOneLineAndTheUsage) {
          "quenrix-headless: not KEY@FROM-TO with KEY one of 1 2 3 4 left right up down: 1@3"},
         {"hold of an unknown key", "--hold fire@1-2",
          "quenrix-headless: not KEY@FROM-TO with KEY one of 1 2 3 4 left right up down: fire@1-2"},
+        {"hold of a third controller", "--hold 3:1@1-2",
+         "quenrix-headless: not KEY@FROM-TO with KEY one of 1 2 3 4 left right up down: 3:1@1-2"},
         {"hold ending before it starts", "--hold 1@5-2",
          "quenrix-headless: not KEY@FROM-TO with KEY one of 1 2 3 4 left right up down: 1@5-2"},
         {"both ways to stop", "--frames 3 --cycles 5", "quenrix-headless: --frames and --cycles cannot be given together"},

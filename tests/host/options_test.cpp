@@ -192,3 +192,57 @@ TEST(Options, NextArgStopsAtTheCount) {
     EXPECT_EQ(host_next_arg(index, a.argc(), a.argv()), nullptr);
     EXPECT_EQ(index, 2) << "index must stay put at the end";
 }
+
+TEST(Options, GlowIsOffUnlessAsked) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        bool glow;
+        const char *cartridge;
+    };
+    const Case cases[] = {
+        {"no arguments", {}, false, nullptr},
+        {"--glow", {"--glow"}, true, nullptr},
+        {"--glow among others", {"-x", "400", "--glow", "cart.bin"}, true, "cart.bin"},
+        {"--glow as the value of -b is a file name", {"-b", "--glow"}, false, nullptr},
+        {"-glow is a cartridge name", {"-glow"}, false, "-glow"},
+    };
+    for (const Case &c : cases) {
+        Argv a(c.args);
+        Options o{};
+        Outcome out = run_to_quit([&] { host_parse_options(a.argc(), a.argv(), o); });
+        ASSERT_FALSE(out.quit) << c.what;
+        EXPECT_EQ(o.glow, c.glow) << c.what;
+        EXPECT_EQ(show(o.cartridge_path), show(c.cartridge)) << c.what << ": cartridge";
+    }
+}
+
+// --help and --version answer on standard output and end with status 0, wherever
+// they stand, as -h does on standard error.
+TEST(Options, HelpAndVersionGoToStandardOutput) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        std::string out, err;
+    };
+    const std::string version = std::string(QUENRIX_VERSION) + "\n";
+    const Case cases[] = {
+        {"--help", {"--help"}, kUsage, ""},
+        {"--version", {"--version"}, version, ""},
+        {"--help after an error", {"-x", "0", "--help"}, kUsage, ""},
+        {"--version as the value of -o", {"-o", "--version"}, version, ""},
+        {"--version before --help: the first one answers", {"--version", "--help"}, version, ""},
+        {"-h before --help still goes to standard error", {"-h", "--help"}, "", kUsage},
+    };
+    for (const Case &c : cases) {
+        Argv a(c.args);
+        Options o{};
+        testing::internal::CaptureStdout();
+        Outcome out = run_to_quit([&] { host_parse_options(a.argc(), a.argv(), o); });
+        std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(out.quit) << c.what << ": returned instead of ending";
+        EXPECT_EQ(out.status, 0) << c.what;
+        EXPECT_EQ(printed, c.out) << c.what << ": stdout";
+        EXPECT_EQ(out.err, c.err) << c.what << ": stderr";
+    }
+}

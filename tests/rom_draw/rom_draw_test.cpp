@@ -7,6 +7,7 @@
 #include <array>
 #include <sstream>
 
+#include "machine/controller.h"
 #include "tests/rom/rom_fixture.h"
 
 extern const uint8_t draw_cart[2048];
@@ -490,3 +491,36 @@ TEST(RomDraw, JoysticksReadThroughTheComparator) {
 }
 
 }  // namespace
+
+// The second controller as a front end drives it: its buttons in register 14's
+// high bits, its joystick on multiplexer channels 2 and 3. The first pad stays idle.
+TEST(RomDraw, TheSecondControllerReadsAsCartridgesExpect) {
+    struct Row {
+        const char *what;
+        uint8_t pot_x, pot_y, buttons;  // buttons: bit n = button n + 1 held
+        int8_t analog_x, analog_y, digital_x, digital_y;
+    };
+    const Row rows[] = {
+        {"idle", 128, 128, 0x0, 0, 0, 0, 0},
+        {"right and up, button 1", 255, 255, 0x1, 127, 127, 1, 1},
+        {"left and down, buttons 2 and 4", 0, 0, 0xA, -128, -128, -1, -1},
+        {"part way, all four buttons", 200, 30, 0xF, 72, -98, 1, -1},
+    };
+    start_cart(input_cart);
+    for (const Row &r : rows) {
+        controller_set_axis(1, AXIS_X, r.pot_x);
+        controller_set_axis(1, AXIS_Y, r.pot_y);
+        for (int b = 0; b < CONTROLLER_BUTTONS; b++) controller_set_button(1, b, r.buttons >> b & 1);
+        ram_put(VEC_JOY_RESLTN, 0);
+        rom_run_frames(3);
+        EXPECT_EQ(int8_t(ram_at(ANALOG + 2)), r.analog_x) << r.what << ": Joy_Analog, pad 2 X";
+        EXPECT_EQ(int8_t(ram_at(ANALOG + 3)), r.analog_y) << r.what << ": Joy_Analog, pad 2 Y";
+        EXPECT_EQ(int8_t(ram_at(DIGITAL + 2)), r.digital_x) << r.what << ": Joy_Digital, pad 2 X";
+        EXPECT_EQ(int8_t(ram_at(DIGITAL + 3)), r.digital_y) << r.what << ": Joy_Digital, pad 2 Y";
+        EXPECT_EQ(ram_at(BUTTONS), r.buttons << 4) << r.what << ": Vec_Btn_State";
+        for (int pad1 = 0; pad1 < 2; pad1++) {
+            EXPECT_EQ(ram_at(uint16_t(ANALOG + pad1)), 0) << r.what << ": the first pad, centred";
+            EXPECT_EQ(ram_at(uint16_t(DIGITAL + pad1)), 0) << r.what << ": the first pad, centred";
+        }
+    }
+}

@@ -8,13 +8,16 @@
 
 struct AsmOptions {
     uint32_t base = 0;                      // address of the image's first byte
-    uint32_t size = 0;                      // bytes in the image
+    uint32_t size = 0;                      // bytes in the image; 0: up to the last byte written
+    bool base_from_org = false;             // with size 0: the image starts at the lowest ORG
     uint8_t fill = 0;                       // value of every byte no statement writes
+    bool fold_case = false;                 // symbols without case: LOOP, Loop and loop are one
     std::vector<std::string> include_dirs;  // searched after the including file's folder
 };
 
 struct AsmResult {
     std::vector<uint8_t> image;       // size bytes, valid only when errors is empty
+    uint32_t base = 0;                // the address of its first byte
     std::string listing;              // address, bytes, source line
     std::string symbols;              // one "NAME $VALUE" line per symbol, sorted by name
     std::vector<std::string> errors;  // "file:line: message", in source order

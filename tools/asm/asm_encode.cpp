@@ -81,7 +81,7 @@ void check_fits(const AsmValue &v, int bytes) {
 // The level this statement uses: what it needs now, never less than before once the
 // first two passes have placed every symbol.
 int choose_level(int wanted) {
-    int &stored = asm_state.levels[asm_state.line];
+    int &stored = asm_state.levels[asm_state.statement - 1];
     if (asm_state.pass > 2 && stored > wanted) wanted = stored;
     stored = wanted;
     return wanted;

@@ -1,7 +1,9 @@
 // Expressions: numbers, character constants, symbols, * for the current address, and
 // the C operators | ^ & << >> + - * / % with unary - + ~, in C's order of precedence.
 // Values are 32-bit; each field checks that its value fits.
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "tools/asm/asm_internal.h"
 
@@ -26,11 +28,74 @@ std::string_view asm_trim(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-// Skips a character constant 'c or 'c' starting at i; returns the index after it.
-static size_t skip_char_constant(std::string_view text, size_t i) {
-    i += 2;
-    if (i < text.size() && text[i] == '\'') ++i;
-    return i;
+// The value of the escape after a backslash at text[i]; i moves past it.
+static bool read_escape(std::string_view text, size_t &i, int &value) {
+    if (i >= text.size()) return false;
+    char c = text[i++];
+    switch (c) {
+    case 'n': value = '\n'; return true;
+    case 'r': value = '\r'; return true;
+    case 't': value = '\t'; return true;
+    case 'a': value = 7; return true;
+    case 'b': value = 8; return true;
+    case 'f': value = 12; return true;
+    case 'v': value = 11; return true;
+    case 'e': value = 27; return true;
+    case '\\': case '\'': case '"': case '?': value = c; return true;
+    case 'x': {
+        value = 0;
+        size_t start = i;
+        for (; i < text.size() && i < start + 2 && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
+            char d = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+            value = value * 16 + (d <= '9' ? d - '0' : d - 'a' + 10);
+        }
+        return i > start;
+    }
+    default:
+        if (c < '0' || c > '7') return false;
+        value = c - '0';
+        for (int k = 0; k < 2 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++k) value = value * 8 + text[i++] - '0';
+        return value <= 255;
+    }
+}
+
+size_t asm_skip_quoted(std::string_view text, size_t i) {
+    if (text[i] == '\'') {
+        // 'c, 'c' or '\n'.
+        i += 1;
+        if (i < text.size() && text[i] == '\\') {
+            int v;
+            ++i;
+            read_escape(text, i, v);
+        } else {
+            ++i;
+        }
+        if (i < text.size() && text[i] == '\'') ++i;
+        return std::min(i, text.size());
+    }
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\') ++i;
+        else if (text[i] == '"') return i + 1;
+    }
+    return text.size();
+}
+
+bool asm_string_bytes(std::string_view quoted, std::vector<uint8_t> &bytes) {
+    std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    for (size_t i = 0; i < inner.size();) {
+        if (inner[i] != '\\') {
+            bytes.push_back(static_cast<uint8_t>(inner[i++]));
+            continue;
+        }
+        ++i;
+        int v;
+        if (!read_escape(inner, i, v)) {
+            asm_error("bad escape in string");
+            return false;
+        }
+        bytes.push_back(static_cast<uint8_t>(v));
+    }
+    return true;
 }
 
 std::vector<std::string_view> asm_split_commas(std::string_view text) {
@@ -39,13 +104,8 @@ std::vector<std::string_view> asm_split_commas(std::string_view text) {
     size_t start = 0, i = 0;
     while (i < text.size()) {
         char c = text[i];
-        if (c == '\'') {
-            i = skip_char_constant(text, i);
-            continue;
-        }
-        if (c == '"') {
-            size_t end = text.find('"', i + 1);
-            i = end == std::string_view::npos ? text.size() : end + 1;
+        if (c == '\'' || c == '"') {
+            i = asm_skip_quoted(text, i);
             continue;
         }
         if (c == '(' || c == '[') ++depth;
@@ -60,19 +120,62 @@ std::vector<std::string_view> asm_split_commas(std::string_view text) {
     return parts;
 }
 
+namespace {
+
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)); }
+
+// Characters that leave an operand unfinished when they end it, and that carry it on
+// when the next word starts with them.
+constexpr std::string_view kOpenEnd = "+-*/%&|^<>=!~,([#";
+constexpr std::string_view kContinues = "+-*/%&|^<>=!,)]";
+
+// Whether the operand written so far (text up to end, spaces trimmed) is complete.
+bool operand_complete(std::string_view text) {
+    text = asm_trim(text);
+    if (text.empty()) return false;
+    char last = text.back();
+    if (last == '+') {
+        // ,R+ and ,R++ end an indexed operand.
+        std::string_view t = text;
+        while (!t.empty() && t.back() == '+') t.remove_suffix(1);
+        t = asm_trim(t);
+        if (t.size() >= 2 && std::string_view("XYUSxyus").find(t.back()) != std::string_view::npos &&
+            asm_trim(t.substr(0, t.size() - 1)).back() == ',')
+            return true;
+        return false;
+    }
+    if (last == '*') {
+        // * alone is the current address; after a value it multiplies.
+        std::string_view before = asm_trim(text.substr(0, text.size() - 1));
+        return before.empty() || kOpenEnd.find(before.back()) != std::string_view::npos;
+    }
+    return kOpenEnd.find(last) == std::string_view::npos;
+}
+
+}  // namespace
+
 size_t asm_comment_start(std::string_view text) {
     size_t i = 0;
+    int depth = 0;
     while (i < text.size()) {
         char c = text[i];
         if (c == ';') return i;
-        if (c == '\'') {
-            i = skip_char_constant(text, i);
-        } else if (c == '"') {
-            size_t end = text.find('"', i + 1);
-            i = end == std::string_view::npos ? text.size() : end + 1;
-        } else {
-            ++i;
+        if (c == '\'' || c == '"') {
+            i = asm_skip_quoted(text, i);
+            continue;
         }
+        if (c == '(' || c == '[') ++depth;
+        if ((c == ')' || c == ']') && depth > 0) --depth;
+        if (is_space(c) && depth == 0) {
+            size_t next = i;
+            while (next < text.size() && is_space(text[next])) ++next;
+            if (next == text.size() || text[next] == ';') return i;
+            if (operand_complete(text.substr(0, i)) && kContinues.find(text[next]) == std::string_view::npos)
+                return i;
+            i = next;
+            continue;
+        }
+        ++i;
     }
     return text.size();
 }
@@ -86,9 +189,9 @@ bool asm_is_symbol_char(char c) {
 }
 
 std::string asm_symbol_name(std::string_view written) {
-    if (!written.empty() && (written[0] == '.' || written[0] == '@'))
-        return asm_state.scope + std::string(written);
-    return std::string(written);
+    std::string name(written);
+    if (!written.empty() && (written[0] == '.' || written[0] == '@')) name = asm_state.scope + name;
+    return asm_state.options.fold_case ? asm_upper(name) : name;
 }
 
 static int digit_value(char c) {
@@ -204,10 +307,42 @@ AsmValue parse_operand(Parser &p) {
             fail(p, "missing character after '");
             return {0, false};
         }
-        int64_t v = static_cast<unsigned char>(p.text[p.pos + 1]);
+        int v = static_cast<unsigned char>(p.text[p.pos + 1]);
         p.pos += 2;
+        if (v == '\\' && !read_escape(p.text, p.pos, v)) {
+            fail(p, "bad escape in character constant");
+            return {0, false};
+        }
         if (p.pos < p.text.size() && p.text[p.pos] == '\'') ++p.pos;
         return {v, true};
+    }
+    if (c == '!') {
+        ++p.pos;
+        AsmValue v = parse_primary(p);
+        v.v = v.v == 0;
+        return v;
+    }
+    // @17 is octal; @name is a local label.
+    if (c == '@' && p.pos + 1 < p.text.size() && std::isdigit(static_cast<unsigned char>(p.text[p.pos + 1]))) {
+        size_t at = ++p.pos;
+        int64_t v;
+        if (read_digits(p.text, p.pos, 8, v)) return {wrap32(v), true};
+        p.pos = at - 1;
+    }
+    // 1B and 1F: the nearest numeric local label 1 before or after this statement.
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+        size_t j = p.pos;
+        while (j < p.text.size() && std::isdigit(static_cast<unsigned char>(p.text[j]))) ++j;
+        if (j < p.text.size() && std::strchr("BbFf", p.text[j]) &&
+            (j + 1 == p.text.size() || !asm_is_symbol_char(p.text[j + 1]))) {
+            std::string_view digits = p.text.substr(p.pos, j - p.pos);
+            p.pos = j + 1;
+            if (digits.size() > 9) {
+                fail(p, "bad number in expression");
+                return {0, false};
+            }
+            return asm_numeric_label(std::stoi(std::string(digits)), (p.text[j] | 0x20) == 'f');
+        }
     }
     int base = 0;
     if (c == '$') {
@@ -252,19 +387,35 @@ AsmValue parse_operand(Parser &p) {
 
 // Binary operators from the loosest to the tightest binding.
 struct BinaryLevel {
-    const char *ops[3];
+    const char *ops[4];
 };
 const BinaryLevel kLevels[] = {
-    {{"|", nullptr, nullptr}},
-    {{"^", nullptr, nullptr}},
-    {{"&", nullptr, nullptr}},
-    {{"<<", ">>", nullptr}},
-    {{"+", "-", nullptr}},
+    {{"||"}},
+    {{"&&"}},
+    {{"|"}},
+    {{"^"}},
+    {{"&"}},
+    {{"==", "=", "!=", "<>"}},
+    {{"<", "<=", ">", ">="}},
+    {{"<<", ">>"}},
+    {{"+", "-"}},
     {{"*", "/", "%"}},
 };
 constexpr int kLevelCount = sizeof kLevels / sizeof kLevels[0];
 
+// Every operator, the longer first, so that "<<" is never read as "<".
+const char *const kOperators[] = {"||", "&&", "==", "!=", "<>", "<=", ">=", "<<", ">>", "|", "^",
+                                  "&",  "<",  ">",  "=",  "+",  "-",  "*",  "/",  "%"};
+
 int64_t apply(Parser &p, const std::string &op, int64_t a, int64_t b, bool known) {
+    if (op == "||") return a != 0 || b != 0;
+    if (op == "&&") return a != 0 && b != 0;
+    if (op == "==" || op == "=") return a == b;
+    if (op == "!=" || op == "<>") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
     if (op == "|") return a | b;
     if (op == "^") return a ^ b;
     if (op == "&") return a & b;
@@ -287,13 +438,15 @@ AsmValue parse_binary(Parser &p, int level) {
     for (;;) {
         skip_space(p);
         const char *found = nullptr;
-        for (const char *op : kLevels[level].ops) {
-            if (op && peek(p, op)) {
+        for (const char *op : kOperators) {
+            if (peek(p, op)) {
                 found = op;
                 break;
             }
         }
-        if (!found || !p.ok) return left;
+        bool here = false;
+        for (const char *op : kLevels[level].ops) here = here || (op && found && std::string_view(op) == found);
+        if (!here || !p.ok) return left;
         p.pos += std::string_view(found).size();
         AsmValue right = parse_binary(p, level + 1);
         bool known = left.known && right.known;

@@ -1,13 +1,18 @@
-// quenrix-asm SOURCE -o BIN --base ADDR --size BYTES --fill BYTE [-I DIR]...
+// quenrix-asm SOURCE -o BIN [--base ADDR] [--size BYTES] [--fill BYTE] [-i] [-I DIR]...
 //             [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY] [--depfile FILE]
 //
 // Every output goes to a temporary name first and is renamed only when all of them
-// were written, so a failed run leaves no new or half-written file behind.
+// were written, so a failed run leaves no new or half-written file behind. A symbolic
+// link is followed, so the file it names is replaced and the link kept; a device or a
+// FIFO (/dev/stdout) is written directly, after every other output.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "tools/asm/asm.h"
@@ -15,7 +20,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: quenrix-asm SOURCE -o BIN --base ADDR --size BYTES --fill BYTE [-I DIR]...\n"
+    "usage: quenrix-asm SOURCE -o BIN [--base ADDR] [--size BYTES] [--fill BYTE] [-i] [-I DIR]...\n"
     "                   [-l LISTING] [-s SYMBOLS] [--cpp FILE --name ARRAY] [--depfile FILE]\n";
 
 int usage_error(const std::string &message) {
@@ -56,17 +61,42 @@ std::string depfile_text(const std::string &output, const std::vector<std::strin
 
 struct PendingFile {
     std::string path;
-    std::string temp;
     std::string data;
+    std::string target;  // path with its symbolic links followed
+    std::string temp;    // empty when the target is written directly
 };
 
-bool write_temp(PendingFile &f) {
-    f.temp = f.path + ".tmp." + std::to_string(getpid());
-    std::ofstream out(f.temp, std::ios::binary | std::ios::trunc);
+// The file a path names once every symbolic link on it is followed; a link to a
+// file that does not exist yet names that file.
+std::string follow_links(const std::string &path) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    std::error_code ec;
+    for (int i = 0; i < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++i) {
+        fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p.string();
+}
+
+bool write_data(const std::string &path, const std::string &data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out.write(f.data.data(), static_cast<std::streamsize>(f.data.size()));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
     out.close();
     return static_cast<bool>(out);
+}
+
+bool write_temp(PendingFile &f) {
+    struct stat st;
+    if (stat(f.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        f.target = f.path;
+        return true;
+    }
+    f.target = follow_links(f.path);
+    f.temp = f.target + ".tmp." + std::to_string(getpid());
+    return write_data(f.temp, f.data);
 }
 
 }  // namespace
@@ -95,6 +125,8 @@ int main(int argc, char **argv) {
             if (!value(name)) return usage_error("--name needs an array name");
         } else if (arg == "--depfile") {
             if (!value(depfile)) return usage_error("--depfile needs a file name");
+        } else if (arg == "-i") {
+            options.fold_case = true;
         } else if (arg == "-I") {
             if (!value(v)) return usage_error("-I needs a folder");
             options.include_dirs.push_back(v);
@@ -122,7 +154,8 @@ int main(int argc, char **argv) {
     }
     if (source.empty()) return usage_error("no source file");
     if (output.empty()) return usage_error("no output file (-o)");
-    if (!have_base || !have_size) return usage_error("--base and --size are required");
+    // Without --size the image runs from --base (or the lowest ORG) to the last byte written.
+    if (!have_size) options.base_from_org = !have_base;
     if (options.base + options.size > 0x10000) return usage_error("the image goes beyond $FFFF");
     if (cpp.empty() != name.empty()) return usage_error("--cpp and --name go together");
     if (!name.empty() && !valid_identifier(name)) return usage_error("bad array name " + name);
@@ -134,11 +167,11 @@ int main(int argc, char **argv) {
     }
 
     std::vector<PendingFile> files;
-    files.push_back({output, "", std::string(result.image.begin(), result.image.end())});
-    if (!listing.empty()) files.push_back({listing, "", result.listing});
-    if (!symbols.empty()) files.push_back({symbols, "", result.symbols});
-    if (!cpp.empty()) files.push_back({cpp, "", asm_cpp_source(result.image, name, source)});
-    if (!depfile.empty()) files.push_back({depfile, "", depfile_text(output, result.files)});
+    files.push_back({output, std::string(result.image.begin(), result.image.end()), "", ""});
+    if (!listing.empty()) files.push_back({listing, result.listing, "", ""});
+    if (!symbols.empty()) files.push_back({symbols, result.symbols, "", ""});
+    if (!cpp.empty()) files.push_back({cpp, asm_cpp_source(result.image, name, source), "", ""});
+    if (!depfile.empty()) files.push_back({depfile, depfile_text(output, result.files), "", ""});
     for (PendingFile &f : files) {
         if (!write_temp(f)) {
             std::fprintf(stderr, "quenrix-asm: cannot write %s\n", f.path.c_str());
@@ -148,9 +181,16 @@ int main(int argc, char **argv) {
         }
     }
     for (PendingFile &f : files) {
-        if (std::rename(f.temp.c_str(), f.path.c_str()) != 0) {
+        if (!f.temp.empty() && std::rename(f.temp.c_str(), f.target.c_str()) != 0) {
             std::fprintf(stderr, "quenrix-asm: cannot write %s\n", f.path.c_str());
-            for (PendingFile &g : files) std::remove(g.temp.c_str());
+            for (PendingFile &g : files)
+                if (!g.temp.empty()) std::remove(g.temp.c_str());
+            return 1;
+        }
+    }
+    for (PendingFile &f : files) {
+        if (f.temp.empty() && !write_data(f.target, f.data)) {
+            std::fprintf(stderr, "quenrix-asm: cannot write %s\n", f.path.c_str());
             return 1;
         }
     }

@@ -296,7 +296,7 @@ const Command kCommands[] = {
     {"mem", "m", cmd_mem, "mem ADDR [N]       N bytes from ADDR (16)"},
     {"dis", "l", cmd_dis, "dis [ADDR] [N]     N instructions from ADDR (PC, 10)"},
     {"set", nullptr, cmd_set, "set REG=VALUE      change a register: a b d x y u s pc dp cc"},
-    {"hold", nullptr, cmd_hold, "hold KEY           press 1 2 3 4 left right up down until released"},
+    {"hold", nullptr, cmd_hold, "hold KEY           press 1 2 3 4 left right up down (2:KEY: controller 2) until released"},
     {"release", nullptr, cmd_release, "release KEY        let go of KEY"},
     {"save", nullptr, cmd_save, "save FILE          the vectors drawn so far this frame (else the last frame), as SVG"},
     {"help", "h", cmd_help, "help               this list"},

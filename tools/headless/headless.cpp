@@ -11,7 +11,7 @@
 #include "data/builtin_rom.h"
 #include "host/host.h"
 #include "host/loader.h"
-#include "machine/beam.h"
+#include "machine/controller.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
 #include "machine/scheduler.h"
@@ -36,18 +36,13 @@ void capture_frame() {
 int64_t cycles_run() { return frames_drawn * FRAME_CYCLES + (FRAME_CYCLES - frame_countdown); }
 
 // A held input acts as its key does: a press when the hold starts, a release when it ends.
-void apply_key(HeadlessKey key, bool down) {
+void apply_key(int pad, HeadlessKey key, bool down) {
     switch (key) {
-    case KEY_1: case KEY_2: case KEY_3: case KEY_4: {
-        uint8_t bit = uint8_t(1u << (key - KEY_1));
-        uint8_t r14 = psg_get(PSG_BUTTONS);
-        psg_set(PSG_BUTTONS, down ? uint8_t(r14 & ~bit) : uint8_t(r14 | bit));
-        break;
-    }
-    case KEY_LEFT: joy_axis[0] = down ? 0 : 128; break;
-    case KEY_RIGHT: joy_axis[0] = down ? 255 : 128; break;
-    case KEY_UP: joy_axis[1] = down ? 255 : 128; break;
-    case KEY_DOWN: joy_axis[1] = down ? 0 : 128; break;
+    case KEY_1: case KEY_2: case KEY_3: case KEY_4: controller_set_button(pad, key - KEY_1, down); break;
+    case KEY_LEFT: controller_set_axis(pad, AXIS_X, down ? AXIS_LOW : AXIS_CENTRE); break;
+    case KEY_RIGHT: controller_set_axis(pad, AXIS_X, down ? AXIS_HIGH : AXIS_CENTRE); break;
+    case KEY_UP: controller_set_axis(pad, AXIS_Y, down ? AXIS_HIGH : AXIS_CENTRE); break;
+    case KEY_DOWN: controller_set_axis(pad, AXIS_Y, down ? AXIS_LOW : AXIS_CENTRE); break;
     case KEY_COUNT: break;
     }
 }
@@ -56,7 +51,7 @@ void apply_holds(const HeadlessOptions &opts, bool *held) {
     for (int i = 0; i < opts.hold_count; i++) {
         const HeadlessHold &h = opts.holds[i];
         bool now = frames_drawn >= h.from_frame && frames_drawn <= h.to_frame;
-        if (now != held[i]) apply_key(h.key, now);
+        if (now != held[i]) apply_key(h.pad, h.key, now);
         held[i] = now;
     }
 }
@@ -158,9 +153,10 @@ int32_t last_drawn(const Vector **vectors) {
 }
 
 bool press_named(const char *name, bool down) {
+    int pad;
     HeadlessKey key;
-    if (!headless_key_named(name, &key)) return false;
-    apply_key(key, down);
+    if (!headless_key_named(name, &pad, &key)) return false;
+    apply_key(pad, key, down);
     return true;
 }
 

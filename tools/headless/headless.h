@@ -8,6 +8,7 @@
 enum HeadlessKey { KEY_1, KEY_2, KEY_3, KEY_4, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_COUNT };
 
 struct HeadlessHold {
+    int pad;  // 0 or 1: controller 1 or 2
     HeadlessKey key;
     int64_t from_frame, to_frame;  // held while from <= frames drawn <= to
 };
@@ -32,5 +33,6 @@ struct HeadlessOptions {
 // on an error prints one line and the usage and returns false with *status 1.
 bool headless_parse(int argc, char **argv, HeadlessOptions &opts, int *status);
 void headless_print_usage();
-// The controller input a --hold or the debugger's hold names: 1 2 3 4 left right up down.
-bool headless_key_named(const char *name, HeadlessKey *key);
+// The controller input a --hold or the debugger's hold names: 1 2 3 4 left right up down
+// of the first controller, or of the second after "2:" (also "1:" for the first).
+bool headless_key_named(const char *name, int *pad, HeadlessKey *key);

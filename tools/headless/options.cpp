@@ -35,7 +35,7 @@ bool parse_hold(const char *text, HeadlessHold *hold) {
     const char *at = std::strchr(text, '@');
     if (!at) return false;
     std::string name(text, size_t(at - text));
-    if (!headless_key_named(name.c_str(), &hold->key)) return false;
+    if (!headless_key_named(name.c_str(), &hold->pad, &hold->key)) return false;
     const char *dash = std::strchr(at + 1, '-');
     if (!dash) return false;
     char from[32];
@@ -59,7 +59,12 @@ bool fail(const char *message, const char *arg, int *status) {
 
 }  // namespace
 
-bool headless_key_named(const char *name, HeadlessKey *key) {
+bool headless_key_named(const char *name, int *pad, HeadlessKey *key) {
+    *pad = 0;
+    if ((name[0] == '1' || name[0] == '2') && name[1] == ':') {
+        *pad = name[0] - '1';
+        name += 2;
+    }
     for (const KeyName &k : kKeyNames) {
         if (std::strcmp(k.name, name) == 0) {
             *key = k.key;
@@ -77,7 +82,8 @@ void headless_print_usage() {
         "  --frames <n>          Stop after n displayed frames (default 60)\n"
         "  --cycles <n>          Stop after n emulated cycles instead\n"
         "  --hold <key>@<f>-<t>  Hold a controller input from frame f to frame t;\n"
-        "                        key is one of 1 2 3 4 left right up down\n"
+        "                        key is one of 1 2 3 4 left right up down,\n"
+        "                        2:<key> for the second controller\n"
         "  --dump <file>         Write the final state as text (- for standard output)\n"
         "  --svg <file>          Write the last drawn frame as an SVG picture\n"
         "  --wav <file>          Write the sound, one buffer per burst, as a WAV file\n"
