@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/builtin_rom.h"
+#include "host/version.h"
 #include "libretro/core.h"
 #include "libretro/options.h"
 #include "libretro/raster.h"
@@ -126,7 +127,7 @@ RETRO_API void retro_deinit() {
 RETRO_API void retro_get_system_info(retro_system_info *info) {
     std::memset(info, 0, sizeof *info);
     info->library_name = "quenrix";
-    info->library_version = QUENRIX_VERSION;
+    info->library_version = QUENRIX_VERSION_NUMBER;
     info->valid_extensions = "bin|vec";
     info->need_fullpath = true;
     info->block_extract = false;

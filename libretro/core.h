@@ -23,8 +23,6 @@ bool libretro_read_image(const char *path, uint8_t *dest, long min, long max, st
 // Tells the frontend which pad controls are the console's, then reads them each frame.
 void libretro_input_describe(retro_environment_t environment);
 void libretro_input_apply(retro_input_state_t input_state);
-// The console's value, 0..255 with the centre at 128, of an analog axis of -32,768..32,767.
-uint8_t libretro_axis_value(int16_t axis);
 
 // The sound of one frame, as stereo 16-bit samples at LIBRETRO_SAMPLE_RATE.
 void libretro_audio_reset();
