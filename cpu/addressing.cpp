@@ -2,10 +2,9 @@
 // The relative branches are inline in cpu/addressing.h.
 #include "cpu/addressing.h"
 
-#include <cstdio>
-
 #include "cpu/alu.h"
 #include "cpu/cpu.h"
+#include "cpu/fault.h"
 
 // Post-byte bit 7 clear: a 5-bit signed offset in bits 0-4. Set: bit 4 selects
 // indirection and bits 0-3 the form. Bits 5-6 select R in both cases.
@@ -61,7 +60,7 @@ uint16_t ea_indexed(int &cycles) {
     const IndexedMode &mode = indexed_modes[post & 0x1F];
     if (mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT)) {
         cpu_side_effects = 1;
-        std::printf("undefined post-byte\n");
+        cpu_fault(CPU_FAULT_POSTBYTE, "undefined post-byte\n");
         return EA_UNDEFINED;
     }
 
@@ -126,7 +125,7 @@ void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
 
 static void reg_illegal(int code) {
     cpu_side_effects = 1;
-    std::printf("illegal exgtfr reg %.1x\n", unsigned(code));
+    cpu_fault(CPU_FAULT_REGISTER, "illegal exgtfr reg %.1x\n", unsigned(code));
 }
 
 // An 8-bit register reads as 0xFF00 + its value; an illegal code reads 0xFFFF.

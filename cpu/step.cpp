@@ -1,11 +1,10 @@
 // Interrupt entry and the instructions whose work is control flow (SYNC, CWAI,
 // RTI, SWI, SWI2, SWI3). The step that samples the interrupt inputs, waits, fetches
 // and dispatches is in cpu/opcodes.cpp, next to the opcode map it dispatches to.
-#include <cstdio>
-
 #include "cpu/addressing.h"
 #include "cpu/alu.h"
 #include "cpu/cpu.h"
+#include "cpu/fault.h"
 #include "cpu/opcodes.h"
 
 // The entire register set, as interrupts and CWAI stack it on S.
@@ -72,5 +71,5 @@ void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles) {
 
 void cpu_unknown_opcode(int page, uint8_t opcode) {
     cpu_side_effects = 1;
-    std::printf("unknown page-%d op code: %.2x\n", page, unsigned(opcode));
+    cpu_fault(CPU_FAULT_OPCODE, "unknown page-%d op code: %.2x\n", page, unsigned(opcode));
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/overlay_limit.h"
 #include "display/video.h"
 #include "host/host.h"
 
@@ -20,26 +21,32 @@
 static GLuint overlay_texture;
 
 // The image library picks its reader by the file's extension, else by its contents.
-// Its XPM reader crashes on every file, well-formed ones too, reading past its colour
-// table: an XPM picture counts as one it cannot load.
 static bool overlay_reader_safe(const char *path) {
     ILenum type = ilTypeFromExt(path);
     if (type == IL_TYPE_UNKNOWN) type = ilDetermineType(path);
-    return type != IL_XPM;
+    return overlay_limit_reader_safe(type);
+}
+
+// The load failed: the message, with the reason's line when there is one.
+[[noreturn]] static void overlay_fail(const char *path, const char *reason) {
+    std::fprintf(stderr, "Can't load overlay (%s).\n%s", path, reason ? reason : "");
+    // On some damaged files (a PNM cut short) the library frees the image it was
+    // loading yet keeps it in its list, and its shutdown, which also runs at exit,
+    // would free it a second time and abort: only SDL is shut down here.
+    if (host_sdl_started) SDL_Quit();
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 void overlay_load(const char *path) {
     ILuint image = iluGenImage();
     ilBindImage(image);
-    if (!overlay_reader_safe(path) || !ilLoadImage(path)) {
-        std::fprintf(stderr, "Can't load overlay (%s).\n", path);
-        // On some damaged files (a PNM cut short) the library frees the image it was
-        // loading yet keeps it in its list, and its shutdown, which also runs at exit,
-        // would free it a second time and abort: only SDL is shut down here.
-        if (host_sdl_started) SDL_Quit();
-        std::fflush(nullptr);
-        std::_Exit(1);
-    }
+    overlay_limit_install();
+    const char *refusal = overlay_limit_check_file(path);
+    if (refusal) overlay_fail(path, refusal);
+    overlay_limit_watch(path);
+    if (!overlay_reader_safe(path) || !ilLoadImage(path)) overlay_fail(path, overlay_limit_check_memory());
+    if (const char *too_large = overlay_limit_check_image()) overlay_fail(path, too_large);
     GLuint texture;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -51,6 +58,9 @@ void overlay_load(const char *path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     ilutGLBindTexImage();
+    overlay_limit_unwatch();
+    // Handing the picture to OpenGL copies it, through the same limit.
+    if (const char *refusal = overlay_limit_check_memory()) overlay_fail(path, refusal);
     // The library may have bound a texture of its own: the picture is whatever is bound now.
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);

@@ -53,6 +53,13 @@ void open_audio() {
     audio_ring_put(silence, AUDIO_BUFFER_SAMPLES);
 }
 
+// A failed load ends the program with the loader's message.
+void check_load(const LoadResult &r) {
+    if (r.error == LOAD_OK) return;
+    host_print_load_error(stderr, r);
+    host_quit(1);
+}
+
 }  // namespace
 
 void host_main(int argc, char **argv) {
@@ -78,8 +85,8 @@ void host_main(int argc, char **argv) {
     ilutInit();
     ilutRenderer(ILUT_OPENGL);
 
-    if (options.bios_path) host_load_bios(options.bios_path);
-    if (options.cartridge_path) host_load_cartridge(options.cartridge_path);
+    if (options.bios_path) check_load(host_load_bios(options.bios_path));
+    if (options.cartridge_path) check_load(host_load_cartridge(options.cartridge_path));
     if (options.overlay_path) {
         progress("Loading overlay (this may take a while)\n");
         overlay_load(options.overlay_path);

@@ -33,11 +33,12 @@ float parse_float(const char *text) {
 }
 
 // The derived side of the window; the product is taken in 64 bits so that no width
-// overflows, and a result beyond 32 bits saturates.
+// overflows, and a result beyond 32 bits saturates. A side given as 1 would derive
+// 0 (-y 1) and SDL would open a window of no width: a derived side is at least 1.
 int32_t scale_side(int32_t side, int32_t num, int32_t den) {
     int64_t v = int64_t(side) * num / den;
     if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
+    if (v < 1) return 1;
     return int32_t(v);
 }
 

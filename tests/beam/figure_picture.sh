@@ -9,24 +9,16 @@ bin=$1 src=$2 check=$3 boot=$4 cart=$5
 source "$src/tests/e2e/lib.sh"
 e2e_init
 
+# figure_ok SHOT: the checker's verdict on a screenshot, for the run's scale and colour.
+figure_ok() { "$check" "$1" "$scale" "$colour"; }
+
 # Rows: scale, colour, extra options.
 runs=("1 ffffff" "2 ffffff -x 660" "1 00ff80 -v 00ff80")
 for run in "${runs[@]}"; do
   read -r scale colour extra <<<"$run"
   e2e_start "$bin/quenrix" $extra -b "$boot" "$cart"
   wid=$(e2e_wait_window quenrix)
-  # Frames come every 50,000 emulated cycles; poll until one has been drawn, for
-  # at most 20 seconds, and keep the last verdict.
-  shot=$E2E_TMP/shot.ppm
-  verdict=
-  for try in $(seq 1 100); do
-    sleep 0.2
-    import -window "$wid" -depth 8 "ppm:$shot" || fail "screenshot failed"
-    verdict=$("$check" "$shot" "$scale" "$colour") && break
-    verdict="FAIL $verdict"
-  done
-  case $verdict in FAIL*) fail "${extra:-default window}: ${verdict#FAIL }";; esac
-  echo "$verdict"
+  e2e_wait_picture "$wid" "$E2E_TMP/shot.ppm" figure_ok
   e2e_key "$wid" Escape
   e2e_stop
   [ "$E2E_STATUS" = 0 ] || fail "status $E2E_STATUS after Esc"

@@ -520,6 +520,7 @@ TEST(Transfer, RegGetAndSetByCode) {
         bool legal = row.code <= 5 || (row.code >= 8 && row.code <= 0xB);
         std::string message = legal ? "" : "illegal exgtfr reg " + std::string(1, "0123456789abcdef"[row.code]) + "\n";
         cpu = kTransferStart;
+        cpu_fault_reset();
         CaptureStdout();
         uint16_t got = reg_get(row.code);
         std::string out = GetCapturedStdout();

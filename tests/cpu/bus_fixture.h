@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cpu/cpu.h"
+#include "cpu/fault.h"
 
 struct BusAccess {
     uint16_t address;
@@ -30,8 +31,10 @@ inline void test_bus_write(uint16_t address, uint8_t value) {
     test_memory[address] = value;
 }
 
-// Clears memory and the record, installs the hooks and zeroes the registers.
+// Clears memory and the record, installs the hooks and zeroes the registers; every
+// fault report of the test is printed in full.
 inline void test_bus_install() {
+    cpu_fault_reset();
     std::memset(test_memory, 0, sizeof test_memory);
     test_accesses.clear();
     bus_read = test_bus_read;

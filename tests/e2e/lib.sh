@@ -8,15 +8,20 @@
 #   e2e_stop                          waits for the process; its status in E2E_STATUS
 #   e2e_kill                          ends a process that would run for ever
 #   e2e_expect WHAT EXPECTED GOT      fails, naming WHAT, unless the two are equal
+#   e2e_wait_picture WID FILE CHECK   screenshots until CHECK FILE passes (a frame drawn)
+#   e2e_wait_caption WID TITLE        waits until the window bears that title
 #   e2e_stderr                        the binary's stderr less SDL's disk-driver notices
 #
-# Nothing here reads standard input or needs a real display or sound card.
+# Nothing here reads standard input or needs a real display or sound card. Every wait
+# is for the thing it checks, bounded by E2E_WAIT seconds (default 60) so that a busy
+# machine, or a sanitizer build whose first frame takes seconds, still passes.
 
 set -u
 E2E_TMP=$(mktemp -d)
 E2E_XVFB_PID=
 E2E_PID=
 E2E_STATUS=
+E2E_WAIT=${E2E_WAIT:-60}
 
 e2e_cleanup() {
   # SDL turns SIGTERM into a quit event that a stuck program may never read: KILL.
@@ -82,7 +87,7 @@ e2e_start() {
 # e2e_stop [timeout seconds]: waits for the started process to end.
 e2e_stop() {
   [ -n "$E2E_PID" ] || fail "e2e_stop: no process was started"
-  local limit=$(( ${1:-20} * 20 )) n=0
+  local limit=$(( ${1:-$E2E_WAIT} * 20 )) n=0
   while kill -0 "$E2E_PID" 2>/dev/null; do
     sleep 0.05; n=$((n + 1))
     [ $n -gt $limit ] && fail "the process did not end in time"
@@ -101,7 +106,7 @@ e2e_kill() {
 
 # e2e_wait_window TITLE [timeout seconds]: prints the id of the window with that exact name.
 e2e_wait_window() {
-  local limit=$(( ${2:-20} * 20 )) n=0 wid=
+  local limit=$(( ${2:-$E2E_WAIT} * 20 )) n=0 wid=
   while :; do
     wid=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$wid" ] && { echo "$wid"; return 0; }
@@ -113,7 +118,7 @@ e2e_wait_window() {
 
 # e2e_wait_output LINE [timeout seconds]: waits until the binary has printed that whole line.
 e2e_wait_output() {
-  local limit=$(( ${2:-20} * 20 )) n=0
+  local limit=$(( ${2:-$E2E_WAIT} * 20 )) n=0
   until grep -qxF -- "$1" "$E2E_TMP/stdout" 2>/dev/null; do
     [ -n "$E2E_PID" ] && ! kill -0 "$E2E_PID" 2>/dev/null && fail "the process ended before printing '$1'"
     sleep 0.05; n=$((n + 1))
@@ -138,7 +143,35 @@ e2e_key() {
   xdotool key --delay 50 "$@"
 }
 
-# e2e_screenshot WID FILE: the window's contents as a PNG.
+# e2e_screenshot WID FILE: the window's contents, 8 bits a channel, in the format of
+# FILE's suffix (.png, .ppm).
 e2e_screenshot() {
-  import -window "$1" "$2" || fail "screenshot failed"
+  import -window "$1" -depth 8 "$2" || fail "screenshot failed"
+}
+
+# e2e_wait_caption WID TITLE [timeout seconds]: waits until the window has that name.
+e2e_wait_caption() {
+  local limit=$(( ${3:-$E2E_WAIT} * 20 )) n=0 name=
+  while :; do
+    name=$(xdotool getwindowname "$1" 2>/dev/null)
+    [ "$name" = "$2" ] && return 0
+    n=$((n + 1)); [ $n -gt $limit ] && fail "caption: expected '$2', got '$name'"
+    sleep 0.05
+  done
+}
+
+# e2e_wait_picture WID FILE CHECK [args...]: takes screenshots of the window into FILE
+# until "CHECK [args...] FILE" succeeds, that is until a frame showing what the test
+# expects has been drawn, for at most E2E_WAIT seconds. Prints CHECK's output of the
+# picture that passed; fails with its last output otherwise.
+e2e_wait_picture() {
+  local wid=$1 file=$2; shift 2
+  local end=$((SECONDS + E2E_WAIT)) verdict=
+  while :; do
+    [ -n "$E2E_PID" ] && ! kill -0 "$E2E_PID" 2>/dev/null && fail "the process ended before its picture was drawn"
+    e2e_screenshot "$wid" "$file"
+    verdict=$("$@" "$file" 2>&1) && { [ -n "$verdict" ] && echo "$verdict"; return 0; }
+    [ $SECONDS -ge $end ] && fail "no frame as expected in ${E2E_WAIT} s: $verdict"
+    sleep 0.1
+  done
 }

@@ -21,6 +21,9 @@ Options:
 # Each row: name | arguments | status | stdout | stderr. Nothing reaches stdout before
 # the window, so an empty stdout shows that no window was opened.
 missing=$E2E_TMP/no-such-cartridge.bin
+# A named pipe nobody writes to: refused at once, not waited on in open().
+fifo=$E2E_TMP/cartridge.fifo
+mkfifo "$fifo"
 rows=(
   "help|-h|0||$usage"
   "help wins over a bad option|-x 0 -h|0||$usage"
@@ -33,28 +36,20 @@ Initializing DevIL|Can't open cartridge image ($missing)."
 Initializing DevIL|Can't open bios image ($missing)."
   "system ROM is loaded before the cartridge|$missing.cart -b $missing.rom|1|Initializing SDL
 Initializing DevIL|Can't open bios image ($missing.rom)."
+  "cartridge that is a named pipe|$fifo|1|Initializing SDL
+Initializing DevIL|$fifo is not a valid Vectrex cartridge.
+It's a named pipe."
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r -d '' name args status out err <<<"$row" || true
   err=${err%$'\n'}
   # shellcheck disable=SC2086
   e2e_start "$bin" $args
-  e2e_stop
+  e2e_stop 60
   e2e_expect "$name: status" "$status" "$E2E_STATUS"
   e2e_expect "$name: stdout" "$out" "$(cat "$E2E_TMP/stdout")"
   e2e_expect "$name: stderr" "$err" "$(cat "$E2E_TMP/stderr")"
 done
-
-# A cartridge path that is no regular file: the loader waits in open() on a FIFO until
-# a writer comes, so the window can be seen to exist while the images load.
-fifo=$E2E_TMP/cartridge.fifo
-mkfifo "$fifo"
-e2e_start "$bin" "$fifo"
-e2e_wait_window quenrix >/dev/null || exit 1
-: >"$fifo"
-e2e_stop
-e2e_expect "fifo cartridge: status" 1 "$E2E_STATUS"
-e2e_expect "fifo cartridge: stderr" "Error while reading $fifo." "$(cat "$E2E_TMP/stderr")"
 
 # Opening the audio device fails: the program ends at once with status -1.
 SDL_AUDIODRIVER=nonesuch e2e_start "$bin"

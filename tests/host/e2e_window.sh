@@ -10,6 +10,7 @@ rows=(
   "-x alone derives the height|-x 660|660|820"
   "-y alone derives the width|-y 500|402|500"
   "both sides given|-x 400 -y 300|400|300"
+  "-y 1 derives a width of 1, not 0|-y 1|1|1"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r name args width height <<<"$row"

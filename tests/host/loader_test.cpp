@@ -11,7 +11,6 @@
 
 #include "host/loader.h"
 #include "machine/memory.h"
-#include "quit_stub.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ std::string format(const char *fmt, const std::string &path, int n) {
     return buf;
 }
 
-enum Kind { FILE_OF_SIZE, SPARSE, MISSING, DIRECTORY, DEVICE };
+enum Kind { FILE_OF_SIZE, SPARSE, MISSING, DIRECTORY, DEVICE, FIFO };
 
 struct LoadCase {
     const char *what;
@@ -56,7 +55,9 @@ const LoadCase kBios[] = {
     {"8,191 bytes is too short", FILE_OF_SIZE, 8191, "%s is not a valid Vectrex BIOS.\nIt's smaller than %d bytes.\n"},
     {"empty file is too short", FILE_OF_SIZE, 0, "%s is not a valid Vectrex BIOS.\nIt's smaller than %d bytes.\n"},
     {"missing file", MISSING, 0, "Can't open bios image (%s).\n"},
-    {"a directory reads nothing", DIRECTORY, 0, "%s is not a valid Vectrex BIOS.\nIt's smaller than %d bytes.\n"},
+    {"a directory says what it is", DIRECTORY, 0, "%s is not a valid Vectrex BIOS.\nIt's a directory.\n"},
+    {"a device says what it is", DEVICE, 0, "%s is not a valid Vectrex BIOS.\nIt's a device.\n"},
+    {"a named pipe is refused without waiting for a writer", FIFO, 0, "%s is not a valid Vectrex BIOS.\nIt's a named pipe.\n"},
 };
 
 const LoadCase kCartridge[] = {
@@ -66,8 +67,9 @@ const LoadCase kCartridge[] = {
     {"32,769 bytes is too large", FILE_OF_SIZE, 32769, "%s is not a valid Vectrex cartridge.\nIt's larger that %d bytes.\n"},
     {"4 GB and one byte is not one byte", SPARSE, 0x100000001ull, "%s is not a valid Vectrex cartridge.\nIt's larger that %d bytes.\n"},
     {"missing file", MISSING, 0, "Can't open cartridge image (%s).\n"},
-    {"a directory is not an image", DIRECTORY, 0, "Error while reading %s.\n"},
-    {"a device is not an image", DEVICE, 0, "Error while reading %s.\n"},
+    {"a directory is not an image", DIRECTORY, 0, "%s is not a valid Vectrex cartridge.\nIt's a directory.\n"},
+    {"a device is not an image", DEVICE, 0, "%s is not a valid Vectrex cartridge.\nIt's a device.\n"},
+    {"a named pipe is refused without waiting for a writer", FIFO, 0, "%s is not a valid Vectrex cartridge.\nIt's a named pipe.\n"},
 };
 
 std::string path_for(const TempDir &dir, const LoadCase &c) {
@@ -86,50 +88,67 @@ std::string path_for(const TempDir &dir, const LoadCase &c) {
         return p;
     }
     case DEVICE: return "/dev/null";
+    case FIFO: {
+        std::string p = dir.path + "/pipe.bin";
+        if (mkfifo(p.c_str(), 0644) != 0) ADD_FAILURE() << c.what << ": mkfifo failed";
+        return p;
+    }
     }
     return "";
 }
 
-}  // namespace
+// The message the caller would print for a result.
+std::string message_of(const LoadResult &r) {
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    host_print_load_error(out, r);
+    std::fclose(out);
+    std::string m(text, size);
+    std::free(text);
+    return m;
+}
 
-TEST(Loader, SystemRomImages) {
-    for (const LoadCase &c : kBios) {
+// Runs a loader on every case of a table: the expected message and nothing loaded,
+// or no message and the file's bytes in the area, the rest left as it was.
+template <size_t N>
+void check_loads(const LoadCase (&cases)[N], LoadResult (*load)(const char *), uint8_t *area, size_t area_size,
+                 int limit, uint8_t fill) {
+    for (const LoadCase &c : cases) {
         TempDir dir;
         std::string path = path_for(dir, c);
-        std::memset(system_rom, 0xA5, sizeof system_rom);
-        Outcome out = run_to_quit([&] { host_load_bios(path.c_str()); });
+        std::memset(area, fill, area_size);
+        LoadResult r = load(path.c_str());
         if (c.message) {
-            EXPECT_TRUE(out.quit) << c.what << ": loaded instead of ending";
-            EXPECT_EQ(out.status, 1) << c.what;
-            EXPECT_EQ(out.err, format(c.message, path, 8192)) << c.what;
+            EXPECT_NE(r.error, LOAD_OK) << c.what << ": loaded";
+            EXPECT_EQ(r.path, path.c_str()) << c.what << ": the path is the one given";
+            EXPECT_EQ(message_of(r), format(c.message, path, limit)) << c.what;
             continue;
         }
-        ASSERT_FALSE(out.quit) << c.what << ": ended with " << out.status << ": " << out.err;
-        EXPECT_EQ(out.err, "") << c.what;
-        for (size_t i = 0; i < sizeof system_rom; i++) {
-            ASSERT_EQ(system_rom[i], pattern(i)) << c.what << ": byte " << i;
+        ASSERT_EQ(r.error, LOAD_OK) << c.what << ": " << message_of(r);
+        EXPECT_EQ(message_of(r), "") << c.what;
+        for (size_t i = 0; i < area_size; i++) {
+            uint8_t want = i < c.size ? pattern(i) : fill;
+            ASSERT_EQ(area[i], want) << c.what << ": byte " << i;
         }
     }
 }
 
+}  // namespace
+
+TEST(Loader, SystemRomImages) { check_loads(kBios, host_load_bios, system_rom, sizeof system_rom, 8192, 0xA5); }
+
+// Start-up clears the area before loading.
 TEST(Loader, CartridgeImages) {
-    for (const LoadCase &c : kCartridge) {
-        TempDir dir;
-        std::string path = path_for(dir, c);
-        // Start-up clears the area before loading.
-        std::memset(cartridge_rom, 0, sizeof cartridge_rom);
-        Outcome out = run_to_quit([&] { host_load_cartridge(path.c_str()); });
-        if (c.message) {
-            EXPECT_TRUE(out.quit) << c.what << ": loaded instead of ending";
-            EXPECT_EQ(out.status, 1) << c.what;
-            EXPECT_EQ(out.err, format(c.message, path, 32768)) << c.what;
-            continue;
-        }
-        ASSERT_FALSE(out.quit) << c.what << ": ended with " << out.status << ": " << out.err;
-        EXPECT_EQ(out.err, "") << c.what;
-        for (size_t i = 0; i < sizeof cartridge_rom; i++) {
-            uint8_t want = i < c.size ? pattern(i) : 0;
-            ASSERT_EQ(cartridge_rom[i], want) << c.what << ": byte " << i;
-        }
-    }
+    check_loads(kCartridge, host_load_cartridge, cartridge_rom, sizeof cartridge_rom, 32768, 0);
+}
+
+// A regular file that cannot be opened gets the open message, not a kind.
+TEST(Loader, UnopenableFileIsReportedAsSuch) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
+    TempDir dir;
+    std::string path = dir.file("locked.bin", 16);
+    chmod(path.c_str(), 0);
+    EXPECT_EQ(message_of(host_load_bios(path.c_str())), format("Can't open bios image (%s).\n", path, 0));
+    EXPECT_EQ(message_of(host_load_cartridge(path.c_str())), format("Can't open cartridge image (%s).\n", path, 0));
 }

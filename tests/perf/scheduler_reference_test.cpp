@@ -5,6 +5,7 @@
 // whole machine and every drawn frame must come out the same.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "cpu/cpu.h"
+#include "cpu/fault.h"
 #include "data/builtin_rom.h"
 #include "machine/beam.h"
 #include "machine/memory.h"
@@ -486,6 +488,9 @@ TEST(SchedulerReference, FaultReportsInLoopsAreAllPrinted) {
         {"TFR between illegal register codes", {0x1F, 0x67, 0x20, 0xFC}},
         {"a fault inside a loop that polls the VIA", {0x01, 0xB6, 0xD0, 0x0D, 0x84, 0x20, 0x27, 0xF8}},
     };
+    // Every report in full, so that the two runs show each one.
+    const int shown = cpu_fault_shown;
+    cpu_fault_shown = INT_MAX;
     for (const FaultLoopCase &c : cases) {
         std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);
         std::memset(system_rom, 0xFF, sizeof system_rom);
@@ -511,6 +516,7 @@ TEST(SchedulerReference, FaultReportsInLoopsAreAllPrinted) {
         const std::string diff = differences(snapshot(), got_state);
         EXPECT_TRUE(diff.empty()) << c.what << ":" << diff;
     }
+    cpu_fault_shown = shown;
 }
 
 std::vector<uint8_t> read_file(const char *path) {

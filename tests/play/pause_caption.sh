@@ -5,22 +5,11 @@ source "$src/tests/e2e/lib.sh"
 e2e_init
 # SDL's disk audio driver announces itself on standard error with CRITICAL lines.
 
-# wait_caption WID TITLE: polls the window's name for up to five seconds.
-wait_caption() {
-  local n=0 name=
-  while :; do
-    name=$(xdotool getwindowname "$1" 2>/dev/null)
-    [ "$name" = "$2" ] && return 0
-    n=$((n + 1)); [ $n -gt 100 ] && fail "caption: expected '$2', got '$name'"
-    sleep 0.05
-  done
-}
-
 e2e_start "$bin/quenrix"
 wid=$(e2e_wait_window quenrix)
 for title in "quenrix - paused" "quenrix" "quenrix - paused"; do
   e2e_key "$wid" p
-  wait_caption "$wid" "$title"
+  e2e_wait_caption "$wid" "$title"
 done
 # Held keys and other keys do not change the caption.
 e2e_key "$wid" a Left w

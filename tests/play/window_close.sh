@@ -10,9 +10,10 @@ for state in running paused; do
   wid=$(e2e_wait_window quenrix)
   if [ $state = paused ]; then
     e2e_key "$wid" p
-    wid=$(e2e_wait_window "quenrix - paused" 5)
+    wid=$(e2e_wait_window "quenrix - paused")
   fi
-  sleep 0.3
+  # Start-up is over once Done is printed: the close request comes to the main loop.
+  e2e_wait_output Done
   "$wm_close" "$wid" || fail "could not send the close request"
   e2e_stop
   [ "$E2E_STATUS" = 0 ] || fail "window closed while $state: status $E2E_STATUS, expected 0"

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "cpu/cpu.h"
+#include "cpu/fault.h"
 #include "data/builtin_rom.h"
-#include "host/host.h"
 #include "host/loader.h"
 #include "machine/controller.h"
 #include "machine/memory.h"
@@ -162,12 +162,6 @@ bool press_named(const char *name, bool down) {
 
 }  // namespace
 
-// The loaders end the program through here: their message, then the usage.
-void host_quit(int status) {
-    if (status != 0) headless_print_usage();
-    std::exit(status);
-}
-
 int main(int argc, char **argv) {
     HeadlessOptions opts;
     int status = 0;
@@ -175,12 +169,21 @@ int main(int argc, char **argv) {
 
     std::memcpy(system_rom, builtin_rom, SYSTEM_ROM_SIZE);
     std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
-    if (opts.bios_path) host_load_bios(opts.bios_path);
-    if (opts.cartridge_path) host_load_cartridge(opts.cartridge_path);
+    LoadResult loaded{LOAD_OK, nullptr, KIND_REGULAR};
+    if (opts.bios_path) loaded = host_load_bios(opts.bios_path);
+    if (loaded.error == LOAD_OK && opts.cartridge_path) loaded = host_load_cartridge(opts.cartridge_path);
+    if (loaded.error != LOAD_OK) {
+        host_print_load_error(stderr, loaded);
+        headless_print_usage();
+        return 1;
+    }
 
     const bool debugging = debug_wanted(opts.debug);
     const DebugHost host{cycles_run, frames_so_far, burst_start, burst_end, press_named, last_drawn};
-    if (debugging && !debug_start(opts.debug, host)) host_quit(1);
+    if (debugging && !debug_start(opts.debug, host)) {
+        headless_print_usage();
+        return 1;
+    }
     if (opts.wav_path) {
         wav = open_output(opts.wav_path);
         write_wav_header(wav, 0);
@@ -209,6 +212,7 @@ int main(int argc, char **argv) {
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu_fault_flush();
 
     if (wav) {
         if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
