@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/builtin_rom.h"
+#include "host/loader.h"
 #include "host/version.h"
 #include "libretro/core.h"
 #include "libretro/options.h"
@@ -74,6 +75,20 @@ void core_apply_options() {
     }
 }
 
+// A load that failed: its message, as the window prints it, in the log and on screen.
+void core_report(const LoadResult &result) {
+    char text[1024] = {};
+    FILE *f = fmemopen(text, sizeof text - 1, "w");
+    if (!f) return;
+    host_print_load_error(f, result);
+    std::fclose(f);
+    // The message's lines as one.
+    for (char *c = text; *c; c++)
+        if (*c == '\n') *c = c[1] ? ' ' : '\0';
+    core_log(RETRO_LOG_ERROR, "%s", text);
+    core_tell(text);
+}
+
 // The system ROM file a player put in the frontend's system folder, checked as the
 // window's -b option checks its file.
 bool core_load_system_rom() {
@@ -83,10 +98,9 @@ bool core_load_system_rom() {
         return false;
     }
     const std::string path = std::string(dir) + "/" + LIBRETRO_SYSTEM_ROM_NAME;
-    std::string error;
-    if (!libretro_read_image(path.c_str(), system_rom, SYSTEM_ROM_SIZE, SYSTEM_ROM_SIZE, error)) {
-        core_log(RETRO_LOG_ERROR, "%s", error.c_str());
-        core_tell(error.c_str());
+    const LoadResult result = host_load_bios(path.c_str());
+    if (result.error != LOAD_OK) {
+        core_report(result);
         return false;
     }
     core_log(RETRO_LOG_INFO, "System ROM: %s", path.c_str());
@@ -159,15 +173,13 @@ RETRO_API bool retro_load_game(const retro_game_info *game) {
     std::memset(cartridge_rom, 0, CARTRIDGE_ROM_SIZE);
     if (core_options.system_rom_file && !core_load_system_rom()) return false;
     if (game && game->path) {
-        std::string error;
-        if (!libretro_read_image(game->path, cartridge_rom, 0, CARTRIDGE_ROM_SIZE, error)) {
-            core_log(RETRO_LOG_ERROR, "%s", error.c_str());
-            core_tell(error.c_str());
+        const LoadResult result = host_load_cartridge(game->path);
+        if (result.error != LOAD_OK) {
+            core_report(result);
             return false;
         }
         core_log(RETRO_LOG_INFO, "Cartridge: %s", game->path);
     }
-    libretro_state_remember_images();
     machine_render_hook = core_capture_frame;
     machine_reset();
     libretro_audio_reset();

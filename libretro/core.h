@@ -17,9 +17,6 @@ constexpr double LIBRETRO_FRAMES_PER_SECOND = 30.0;
 constexpr int LIBRETRO_SAMPLE_RATE = 44100;
 constexpr int LIBRETRO_FRAME_SAMPLES = 1470;  // 44,100 / 30
 
-// Reads an image of min..max bytes from a regular file into dest; on failure says why.
-bool libretro_read_image(const char *path, uint8_t *dest, long min, long max, std::string &error);
-
 // Tells the frontend which pad controls are the console's, then reads them each frame.
 void libretro_input_describe(retro_environment_t environment);
 void libretro_input_apply(retro_input_state_t input_state);
@@ -28,8 +25,7 @@ void libretro_input_apply(retro_input_state_t input_state);
 void libretro_audio_reset();
 void libretro_audio_frame(retro_audio_sample_batch_t batch);
 
-// Save states: the identity of the loaded images, then the machine's whole state.
-void libretro_state_remember_images();
+// Save states in the format of the window's slots.
 size_t libretro_state_size();
 bool libretro_state_save(void *data, size_t size);
 bool libretro_state_load(const void *data, size_t size, std::string &error);

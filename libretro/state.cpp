@@ -2,7 +2,6 @@
 // slots use, so that rewind and states work in the frontend too.
 #include "libretro/core.h"
 
-void libretro_state_remember_images() {}
 size_t libretro_state_size() { return 0; }
 bool libretro_state_save(void *, size_t) { return false; }
 bool libretro_state_load(const void *, size_t, std::string &error) {
