@@ -10,7 +10,8 @@
 
 namespace {
 
-enum KeyKind { KEY_ACTION_DOWN, KEY_ACTION_UP, KEY_BUTTON, KEY_AXIS };
+// KEY_ACTION_HELD asks for its action on the press and for the action's end on the release.
+enum KeyKind { KEY_ACTION_DOWN, KEY_ACTION_UP, KEY_ACTION_HELD, KEY_BUTTON, KEY_AXIS };
 
 struct KeyBinding {
     SDLKey sym;
@@ -46,7 +47,17 @@ const KeyBinding KEY_MAP[] = {
     {SDLK_RETURN, KMOD_ALT, KEY_ACTION_DOWN, INPUT_FULLSCREEN, 0, 0, 0},
     {SDLK_g, 0, KEY_ACTION_DOWN, INPUT_GLOW, 0, 0, 0},
     {SDLK_F12, 0, KEY_ACTION_DOWN, INPUT_SCREENSHOT, 0, 0, 0},
+    {SDLK_F5, 0, KEY_ACTION_DOWN, INPUT_SAVE_STATE, 0, 0, 0},
+    {SDLK_F6, 0, KEY_ACTION_DOWN, INPUT_SLOT_DOWN, 0, 0, 0},
+    {SDLK_F7, 0, KEY_ACTION_DOWN, INPUT_SLOT_UP, 0, 0, 0},
+    {SDLK_F8, 0, KEY_ACTION_DOWN, INPUT_LOAD_STATE, 0, 0, 0},
+    {SDLK_r, 0, KEY_ACTION_HELD, INPUT_REWIND, 0, 0, 0},
+    {SDLK_TAB, 0, KEY_ACTION_HELD, INPUT_FAST_FORWARD, 0, 0, 0},
 };
+
+InputAction input_held_end(InputAction action) {
+    return action == INPUT_REWIND ? INPUT_REWIND_END : INPUT_FAST_FORWARD_END;
+}
 
 const KeyBinding *input_binding(const SDL_keysym &key) {
     for (const KeyBinding &b : KEY_MAP)
@@ -63,7 +74,11 @@ int64_t input_pressed_at[CONTROLLER_PADS][CONTROLLER_BUTTONS];
 bool input_release_waits(const SDL_Event &event) {
     if (event.type != SDL_KEYUP || paused) return false;
     const KeyBinding *b = input_binding(event.key.keysym);
-    return b && b->kind == KEY_BUTTON && machine_time - input_pressed_at[b->pad][b->target] < FRAME_CYCLES;
+    if (!b || b->kind != KEY_BUTTON) return false;
+    // A rewind or a load may have taken the console back before the press: then the
+    // press has no frame to wait for, and waiting would hold up every event after it.
+    const int64_t held_for = machine_time - input_pressed_at[b->pad][b->target];
+    return held_for >= 0 && held_for < FRAME_CYCLES;
 }
 
 }  // namespace
@@ -92,7 +107,8 @@ InputAction input_key_down(const SDL_keysym &key) {
     const KeyBinding *b = input_binding(key);
     if (!b) return INPUT_NONE;
     switch (b->kind) {
-    case KEY_ACTION_DOWN: return b->action;
+    case KEY_ACTION_DOWN:
+    case KEY_ACTION_HELD: return b->action;
     case KEY_BUTTON:
         controller_set_button(b->pad, b->target, true);
         input_pressed_at[b->pad][b->target] = machine_time;
@@ -108,9 +124,25 @@ InputAction input_key_up(const SDL_keysym &key) {
     if (!b) return INPUT_NONE;
     switch (b->kind) {
     case KEY_ACTION_UP: return b->action;
+    case KEY_ACTION_HELD: return input_held_end(b->action);
     case KEY_BUTTON: controller_set_button(b->pad, b->target, false); break;
     case KEY_AXIS: controller_set_axis(b->pad, b->target, AXIS_CENTRE); break;
     case KEY_ACTION_DOWN: break;
     }
     return INPUT_NONE;
+}
+
+void input_sync_held() {
+    for (int pad = 0; pad < CONTROLLER_PADS; pad++) {
+        for (int button = 0; button < CONTROLLER_BUTTONS; button++) controller_set_button(pad, button, false);
+        controller_set_axis(pad, AXIS_X, AXIS_CENTRE);
+        controller_set_axis(pad, AXIS_Y, AXIS_CENTRE);
+    }
+    const Uint8 *held = SDL_GetKeyState(nullptr);
+    for (const KeyBinding &b : KEY_MAP) {
+        if ((b.kind != KEY_BUTTON && b.kind != KEY_AXIS) || !held[b.sym]) continue;
+        SDL_keysym key{};
+        key.sym = b.sym;
+        input_key_down(key);
+    }
 }

@@ -6,6 +6,8 @@
 //   Esc      -> quit                    Backspace -> reset, on release
 //   P        -> pause or resume, on release
 //   F11, Alt+Enter -> fullscreen        G -> the screen's glow      F12 -> screenshot
+//   F5 F8    -> save to, load from the current state slot; F6 F7 choose the slot
+//   R        -> run backwards while held  Tab -> run as fast as the host can while held
 #pragma once
 #include <SDL.h>
 
@@ -17,6 +19,14 @@ enum InputAction {
     INPUT_FULLSCREEN,
     INPUT_GLOW,
     INPUT_SCREENSHOT,
+    INPUT_SAVE_STATE,
+    INPUT_LOAD_STATE,
+    INPUT_SLOT_DOWN,
+    INPUT_SLOT_UP,
+    INPUT_REWIND,
+    INPUT_REWIND_END,
+    INPUT_FAST_FORWARD,
+    INPUT_FAST_FORWARD_END,
 };
 
 // Handles pending events until one asks for an action, and returns it; INPUT_NONE
@@ -24,3 +34,6 @@ enum InputAction {
 InputAction input_poll_events();
 InputAction input_key_down(const SDL_keysym &key);
 InputAction input_key_up(const SDL_keysym &key);
+// After a state is loaded: the controllers as the keys held at this moment say,
+// not as they were when the state was saved.
+void input_sync_held();

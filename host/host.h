@@ -3,6 +3,8 @@
 #include <cstdint>
 
 extern int paused;  // 1 while the P key has paused the emulation
+extern bool host_rewinding;     // R held: the console runs backwards
+extern bool host_fast_forward;  // Tab held: the console runs as fast as the host can
 
 // What start-up has brought up so far; host_quit shuts down only that, since it is
 // also reached from option errors and -h, before either library has started.

@@ -101,6 +101,7 @@ void machine_reset() {
     vector_count = 0;
     vector_current = vector_lists[0];
     frame_countdown = FRAME_CYCLES;
+    machine_frames = 0;
     bus_read = machine_read;
     bus_write = machine_write;
     machine_map_pages();

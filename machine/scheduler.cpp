@@ -20,6 +20,7 @@
 #include "machine/via.h"
 
 int32_t frame_countdown = FRAME_CYCLES;
+int64_t machine_frames;
 int64_t machine_time;
 void (*machine_render_hook)();
 
@@ -105,6 +106,7 @@ void machine_run(int32_t cycles) {
         if (frame_countdown < 0) {
             machine_settle_owed();
             frame_countdown += FRAME_CYCLES;
+            machine_frames++;
             if (machine_render_hook) machine_render_hook();
             vector_frame_end();
             machine_quiet = QUIET_NOT_KNOWN;

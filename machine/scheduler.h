@@ -7,6 +7,7 @@ constexpr int32_t FRAME_CYCLES = 50000;
 constexpr int32_t BURST_CYCLES = 30000;
 
 extern int32_t frame_countdown;  // cycles left until the next frame boundary
+extern int64_t machine_frames;   // frame boundaries passed since the last reset
 // Emulated cycles since the program started that the VIA and the beam have been
 // stepped through (a reset does not restart it): the time of the sound chip's writes.
 extern int64_t machine_time;

@@ -143,6 +143,12 @@ TEST_F(Keys, KeysAskTheHostForActions) {
         {"Ctrl+Enter does nothing", SDLK_RETURN, KMOD_LCTRL, INPUT_NONE, INPUT_NONE},
         {"G toggles the glow", SDLK_g, KMOD_NONE, INPUT_GLOW, INPUT_NONE},
         {"F12 takes a screenshot", SDLK_F12, KMOD_NONE, INPUT_SCREENSHOT, INPUT_NONE},
+        {"F5 saves to the slot", SDLK_F5, KMOD_NONE, INPUT_SAVE_STATE, INPUT_NONE},
+        {"F6 chooses the slot below", SDLK_F6, KMOD_NONE, INPUT_SLOT_DOWN, INPUT_NONE},
+        {"F7 chooses the slot above", SDLK_F7, KMOD_NONE, INPUT_SLOT_UP, INPUT_NONE},
+        {"F8 loads the slot", SDLK_F8, KMOD_NONE, INPUT_LOAD_STATE, INPUT_NONE},
+        {"R rewinds while held", SDLK_r, KMOD_NONE, INPUT_REWIND, INPUT_REWIND_END},
+        {"Tab fast-forwards while held", SDLK_TAB, KMOD_NONE, INPUT_FAST_FORWARD, INPUT_FAST_FORWARD_END},
         {"a controller key asks nothing", SDLK_a, KMOD_NONE, INPUT_NONE, INPUT_NONE},
         {"a key outside the table asks nothing", SDLK_w, KMOD_NONE, INPUT_NONE, INPUT_NONE},
     };
@@ -241,6 +247,14 @@ TEST_F(KeysDeathTest, QueueDispatch) {
     push_taps();
     input_poll_events();
     if (psg_get(PSG_BUTTONS) != 0xFF) std::_Exit(7);
+    // Running again, a press, then the console taken back before it (a rewind, a
+    // load): the release has no frame to wait for, and nothing after it waits.
+    paused = 0;
+    push_taps();
+    input_poll_events();
+    machine_time -= 10 * FRAME_CYCLES;
+    input_poll_events();
+    if (psg_get(PSG_BUTTONS) != 0xFF || joy_axis[1] != 255) std::_Exit(8);
     std::_Exit(0);
 }
 

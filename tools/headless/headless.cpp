@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cpu/cpu.h"
 #include "cpu/fault.h"
 #include "data/builtin_rom.h"
 #include "host/loader.h"
+#include "host/state_file.h"
 #include "machine/controller.h"
 #include "machine/memory.h"
 #include "machine/psg.h"
@@ -23,17 +25,17 @@ namespace {
 
 Vector last_frame[VECTOR_CAPACITY];
 int32_t last_frame_count;
-int64_t frames_drawn;
 
 void capture_frame() {
     int32_t n = vector_count < VECTOR_CAPACITY ? vector_count : VECTOR_CAPACITY;
     std::memcpy(last_frame, vector_current, sizeof(Vector) * size_t(n));
     last_frame_count = n;
-    frames_drawn++;
 }
 
-// Every frame boundary adds 50,000 to the countdown that started at 50,000.
-int64_t cycles_run() { return frames_drawn * FRAME_CYCLES + (FRAME_CYCLES - frame_countdown); }
+// Every frame boundary adds 50,000 to the countdown that started at 50,000. Both
+// counts go on from a loaded state's.
+int64_t cycles_run() { return machine_frames * FRAME_CYCLES + (FRAME_CYCLES - frame_countdown); }
+int64_t start_frames, start_cycles;
 
 // A held input acts as its key does: a press when the hold starts, a release when it ends.
 void apply_key(int pad, HeadlessKey key, bool down) {
@@ -50,14 +52,14 @@ void apply_key(int pad, HeadlessKey key, bool down) {
 void apply_holds(const HeadlessOptions &opts, bool *held) {
     for (int i = 0; i < opts.hold_count; i++) {
         const HeadlessHold &h = opts.holds[i];
-        bool now = frames_drawn >= h.from_frame && frames_drawn <= h.to_frame;
+        bool now = machine_frames >= h.from_frame && machine_frames <= h.to_frame;
         if (now != held[i]) apply_key(h.pad, h.key, now);
         held[i] = now;
     }
 }
 
 bool run_done(const HeadlessOptions &opts) {
-    return opts.cycles >= 0 ? cycles_run() >= opts.cycles : frames_drawn >= opts.frames;
+    return opts.cycles >= 0 ? cycles_run() - start_cycles >= opts.cycles : machine_frames - start_frames >= opts.frames;
 }
 
 FILE *open_output(const char *path) {
@@ -81,7 +83,7 @@ void close_output(FILE *f, const char *path) {
 
 void write_dump(const char *path) {
     FILE *f = open_output(path);
-    std::fprintf(f, "cycles %lld\nframes %lld\n", (long long)cycles_run(), (long long)frames_drawn);
+    std::fprintf(f, "cycles %lld\nframes %lld\n", (long long)cycles_run(), (long long)machine_frames);
     std::fprintf(f, "cpu a=%02x b=%02x x=%04x y=%04x u=%04x s=%04x pc=%04x dp=%02x cc=%02x\n", cpu.a, cpu.b,
                  cpu.x, cpu.y, cpu.u, cpu.s, cpu.pc, cpu.dp, cpu.cc);
     std::fputs("psg", f);
@@ -145,7 +147,7 @@ void burst_end() {
     wav_samples += n;
 }
 
-int64_t frames_so_far() { return frames_drawn; }
+int64_t frames_so_far() { return machine_frames; }
 
 int32_t last_drawn(const Vector **vectors) {
     *vectors = last_frame;
@@ -178,6 +180,16 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+    machine_render_hook = capture_frame;
+    machine_reset();
+    std::string error;
+    if (opts.load_state_path && !host_load_state(opts.load_state_path, error)) {
+        std::fprintf(stderr, "quenrix-headless: %s\n", error.c_str());
+        headless_print_usage();
+        return 1;
+    }
+    start_frames = machine_frames;
+    start_cycles = cycles_run();
     const bool debugging = debug_wanted(opts.debug);
     const DebugHost host{cycles_run, frames_so_far, burst_start, burst_end, press_named, last_drawn};
     if (debugging && !debug_start(opts.debug, host)) {
@@ -189,14 +201,13 @@ int main(int argc, char **argv) {
         write_wav_header(wav, 0);
     }
 
-    machine_render_hook = capture_frame;
-    machine_reset();
     run_options = &opts;
     if (debugging) debug_attach();
     bool stopped = false;
     auto start = std::chrono::steady_clock::now();
     if (opts.debug.interactive) {
-        debug_session(opts.debug, opts.cycles >= 0 ? -1 : opts.frames, opts.cycles);
+        debug_session(opts.debug, opts.cycles >= 0 ? -1 : start_frames + opts.frames,
+                      opts.cycles >= 0 ? start_cycles + opts.cycles : -1);
     } else {
         while (!run_done(opts)) {
             if (debugging) {
@@ -217,6 +228,10 @@ int main(int argc, char **argv) {
     if (wav) {
         if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
         close_output(wav, opts.wav_path);
+    }
+    if (opts.save_state_path && !host_save_state(opts.save_state_path, error)) {
+        std::fprintf(stderr, "quenrix-headless: %s\n", error.c_str());
+        return 1;
     }
     if (stopped) debug_report_break(stdout);
     if (opts.dump_path || stopped) write_dump(opts.dump_path ? opts.dump_path : "-");

@@ -25,6 +25,8 @@ struct HeadlessOptions {
     const char *dump_path;  // "-" = standard output
     const char *svg_path;
     const char *wav_path;
+    const char *load_state_path;  // the state the run starts from
+    const char *save_state_path;  // the state at the end of the run
     bool bench;
     DebugOptions debug;  // trace, break, watch, profile, --debug
 };

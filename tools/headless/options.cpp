@@ -87,6 +87,8 @@ void headless_print_usage() {
         "  --dump <file>         Write the final state as text (- for standard output)\n"
         "  --svg <file>          Write the last drawn frame as an SVG picture\n"
         "  --wav <file>          Write the sound, one buffer per burst, as a WAV file\n"
+        "  --load-state <file>   Start from the state in file\n"
+        "  --save-state <file>   Write the state at the end of the run to file\n"
         "  --bench               Print the speed of the run\n",
         stderr);
     debug_print_usage(stderr);
@@ -121,7 +123,8 @@ bool headless_parse(int argc, char **argv, HeadlessOptions &opts, int *status) {
         const bool takes_value = std::strcmp(arg, "-b") == 0 || std::strcmp(arg, "--frames") == 0 ||
                                  std::strcmp(arg, "--cycles") == 0 || std::strcmp(arg, "--hold") == 0 ||
                                  std::strcmp(arg, "--dump") == 0 || std::strcmp(arg, "--svg") == 0 ||
-                                 std::strcmp(arg, "--wav") == 0;
+                                 std::strcmp(arg, "--wav") == 0 || std::strcmp(arg, "--load-state") == 0 ||
+                                 std::strcmp(arg, "--save-state") == 0;
         if (!takes_value) {
             if (arg[0] == '-' && arg[1] != '\0') return fail("unknown option", arg, status);
             if (opts.cartridge_path) return fail("more than one cartridge given", arg, status);
@@ -146,6 +149,10 @@ bool headless_parse(int argc, char **argv, HeadlessOptions &opts, int *status) {
             opts.dump_path = value;
         } else if (std::strcmp(arg, "--svg") == 0) {
             opts.svg_path = value;
+        } else if (std::strcmp(arg, "--load-state") == 0) {
+            opts.load_state_path = value;
+        } else if (std::strcmp(arg, "--save-state") == 0) {
+            opts.save_state_path = value;
         } else {
             opts.wav_path = value;
         }

@@ -1,0 +1,113 @@
+# The window's save slots, rewind and fast-forward, with real keys on the built-in
+# ROM's main screen (marker 1 lights while button 1 is held). Each state's frame
+# number is read back with quenrix-headless, so that "back" and "on" are numbers.
+bin=$1 src=$2 headless=$3
+source "$src/tests/e2e/lib.sh"
+source "$src/tests/state/slots_lib.sh"
+e2e_init
+slots_init
+
+# shot NAME: a screenshot; same A B: true when two are equal pixel for pixel.
+shot() { e2e_screenshot "$wid" "$E2E_TMP/$1.png"; }
+same() { [ "$(compare -metric AE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1)" = 0 ]; }
+# wait_picture NAME [not]: takes pictures until one equals (or differs from) NAME.
+wait_picture() {
+  local n=0
+  while :; do
+    shot now
+    if [ "${2:-}" = not ]; then same now "$1" || return 0; else same now "$1" && return 0; fi
+    n=$((n + 1)); [ $n -gt 100 ] && fail "the picture never became ${2:+other than }$1"
+    sleep 0.1
+  done
+}
+
+e2e_start "$bin/quenrix"
+wid=$(e2e_wait_window quenrix)
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+
+# F6 and F7 go round the ten slots.
+e2e_key "$wid" F6; e2e_wait_output "State slot 9"
+e2e_key "$wid" F7; e2e_wait_output "State slot 0"
+e2e_key "$wid" F7; e2e_wait_output "State slot 1"
+
+# F5 writes a state under the data folder, named by the cartridge's hash and slot.
+first=$(saved_to 1)
+file1=$(ls "$states"/*-1.state)
+[[ "$(basename "$file1")" =~ ^[0-9a-f]{16}-1\.state$ ]] || fail "slot file named $(basename "$file1")"
+grep -qxF "State saved to slot 1 ($file1)" "$E2E_TMP/stdout" || fail "no progress line naming $file1"
+
+# Slot 2 once the console has run a second on.
+e2e_key "$wid" F7; e2e_wait_output "State slot 2"
+later=$(saved_to 2)
+n=0
+while [ "$later" -lt $((first + 30)) ]; do
+  sleep 0.2; later=$(saved_to 2); n=$((n + 1)); [ $n -gt 100 ] && fail "the console does not run on"
+done
+
+# F8 goes back to slot 1's frame: a save right after it lies before slot 2's.
+e2e_key "$wid" F6; e2e_wait_output "State slot 1"
+e2e_key "$wid" F8; e2e_wait_output "State loaded from slot 1 ($file1)"
+e2e_key "$wid" F7 F7; e2e_wait_output "State slot 3"
+back=$(saved_to 3)
+[ "$back" -ge "$first" ] && [ "$back" -lt "$later" ] ||
+  fail "after F8 the console stood at frame $back, not from slot 1's $first on (slot 2: $later)"
+
+# An empty slot and a damaged file: one line each on standard error, and the
+# console runs on.
+e2e_key "$wid" F7; e2e_wait_output "State slot 4"
+e2e_key "$wid" F8
+empty="$states/$(basename "$file1" -1.state)-4.state"
+printf '\x55' | dd of="$file1" bs=1 seek=600 conv=notrunc status=none
+e2e_key "$wid" F6 F6 F6; e2e_wait_output "State slot 1"
+e2e_key "$wid" F8
+n=0
+until [ "$(e2e_stderr | wc -l)" -ge 2 ]; do
+  sleep 0.05; n=$((n + 1)); [ $n -gt 400 ] && fail "no messages for the bad loads"
+done
+e2e_expect "messages of the bad loads" \
+  "Slot 4: can't load state $empty: No such file or directory
+Slot 1: can't load state $file1: the state file is damaged" "$(e2e_stderr)"
+kill -0 "$E2E_PID" 2>/dev/null || fail "a bad load ended the program"
+[ "$(ls -A "$states" | grep -vc '\.state$')" = 0 ] || fail "files left beside the states: $(ls -A "$states")"
+
+# Rewind: marker 1 shown while A is held; released, it goes out; R held runs the
+# console back into the held stretch, where the picture shows it lit again, and
+# released the console plays on from there, with A up.
+shot idle; wait_picture idle
+xdotool keydown a
+wait_picture idle not; sleep 0.5; shot held
+sleep 2
+xdotool keyup a
+wait_picture idle
+sleep 1
+before=$(saved_to 1)
+xdotool keydown r
+wait_picture held
+xdotool keyup r
+wait_picture idle
+after=$(saved_to 1)
+[ "$after" -lt "$before" ] || fail "rewind: frame $after after it, $before before it"
+
+# A button released while the console runs backwards, from before it was pressed:
+# the release is taken at once, and R's release after it ends the rewind.
+xdotool keydown a
+sleep 0.3
+xdotool keydown r
+sleep 1
+xdotool keyup a
+sleep 0.3
+xdotool keyup r
+wait_picture idle
+saved_to 1 >/dev/null
+
+# Fast-forward: Tab held runs the console on, and it answers keys after it.
+xdotool keydown Tab
+sleep 1
+xdotool keyup Tab
+on=$(saved_to 1)
+[ "$on" -gt "$after" ] || fail "fast-forward: frame $on after it, $after before"
+
+e2e_key "$wid" Escape
+e2e_stop
+[ "$E2E_STATUS" = 0 ] || fail "status $E2E_STATUS after Esc"
+echo "slots $first $later $back, rewind $before -> $after, fast-forward -> $on: ok"
