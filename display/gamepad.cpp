@@ -6,25 +6,10 @@
 
 namespace {
 
-constexpr int SDL_AXIS_MAX = 32767;
-
 // Open for the whole run: SDL reports only the devices that are open.
 SDL_Joystick *gamepad_devices[CONTROLLER_PADS];
 
 }  // namespace
-
-uint8_t gamepad_axis_value(int value, bool vertical) {
-    // SDL's range is one longer below than above: -32,768 counts as -32,767. SDL's up
-    // is negative, the console's is high: a vertical value is mirrored.
-    int v = value < -SDL_AXIS_MAX ? -SDL_AXIS_MAX : value > SDL_AXIS_MAX ? SDL_AXIS_MAX : value;
-    if (vertical) v = -v;
-    int magnitude = v < 0 ? -v : v;
-    if (magnitude <= GAMEPAD_DEAD_ZONE) return AXIS_CENTRE;
-    const int d = magnitude - GAMEPAD_DEAD_ZONE, range = SDL_AXIS_MAX - GAMEPAD_DEAD_ZONE;
-    // 128 steps below the centre, 127 above it.
-    if (v > 0) return uint8_t(AXIS_CENTRE + d * (AXIS_HIGH - AXIS_CENTRE) / range);
-    return uint8_t(AXIS_CENTRE - d * (AXIS_CENTRE - AXIS_LOW) / range);
-}
 
 uint8_t gamepad_hat_x(uint8_t hat) {
     if (hat & SDL_HAT_LEFT) return AXIS_LOW;
@@ -50,7 +35,7 @@ void gamepad_event(const SDL_Event &event) {
     case SDL_JOYAXISMOTION:
         if (event.jaxis.axis == AXIS_X || event.jaxis.axis == AXIS_Y)
             controller_set_axis(event.jaxis.which, event.jaxis.axis,
-                                gamepad_axis_value(event.jaxis.value, event.jaxis.axis == AXIS_Y));
+                                controller_stick_value(event.jaxis.value, event.jaxis.axis == AXIS_Y));
         break;
     case SDL_JOYHATMOTION:
         if (event.jhat.hat == 0) {

@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-constexpr int GAMEPAD_DEAD_ZONE = 3200;  // of SDL's +-32,767: a resting stick reads centred
-
-// A stick's SDL value (-32,768 left or up .. 32,767 right or down) as the console's
-// potentiometer (X 0 left .. 255 right, Y 0 down .. 255 up).
-uint8_t gamepad_axis_value(int value, bool vertical);
 // A hat's SDL_HAT_* bits as the two potentiometers.
 uint8_t gamepad_hat_x(uint8_t hat);
 uint8_t gamepad_hat_y(uint8_t hat);

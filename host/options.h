@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "host/version.h"
+
 struct Options {
     const char *cartridge_path;  // the cartridge file, or null for none
     const char *bios_path;       // a system ROM file, or null for the built-in image
@@ -16,7 +18,7 @@ struct Options {
 };
 
 // What --version prints.
-constexpr const char *QUENRIX_VERSION = "quenrix 0.1";
+constexpr const char *QUENRIX_VERSION = "quenrix " QUENRIX_VERSION_NUMBER;
 
 extern Options options;
 

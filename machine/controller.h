@@ -17,6 +17,13 @@ constexpr uint8_t AXIS_LOW = 0;
 constexpr uint8_t AXIS_CENTRE = 128;
 constexpr uint8_t AXIS_HIGH = 255;
 
+// A stick's deflection as gamepad interfaces report it (-32,768 left or up .. 32,767
+// right or down) as the console's potentiometer (X 0 left .. 255 right, Y 0 down ..
+// 255 up), with a dead zone in which a resting stick reads centred.
+constexpr int CONTROLLER_STICK_MAX = 32767;
+constexpr int CONTROLLER_STICK_DEAD_ZONE = 3200;
+uint8_t controller_stick_value(int value, bool vertical);
+
 // pad 0 or 1, button 0..3, axis AXIS_X or AXIS_Y; anything else is ignored, so that a
 // front end may pass a device's numbers unchecked.
 void controller_set_button(int pad, int button, bool held);

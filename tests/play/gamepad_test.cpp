@@ -19,19 +19,19 @@ TEST(Gamepad, StickValuesCoverTheWholeRange) {
     };
     const Case cases[] = {
         {"at rest", 0, false, 128},
-        {"inside the dead zone, right", GAMEPAD_DEAD_ZONE - 1, false, 128},
-        {"inside the dead zone, left", -(GAMEPAD_DEAD_ZONE - 1), false, 128},
-        {"the dead zone's edge starts from the centre", GAMEPAD_DEAD_ZONE, false, 128},
+        {"inside the dead zone, right", CONTROLLER_STICK_DEAD_ZONE - 1, false, 128},
+        {"inside the dead zone, left", -(CONTROLLER_STICK_DEAD_ZONE - 1), false, 128},
+        {"the dead zone's edge starts from the centre", CONTROLLER_STICK_DEAD_ZONE, false, 128},
         {"full right", 32767, false, 255},
         {"full left", -32768, false, 0},
-        {"half right", GAMEPAD_DEAD_ZONE + (32767 - GAMEPAD_DEAD_ZONE) / 2, false, 191},
-        {"half left", -(GAMEPAD_DEAD_ZONE + (32768 - GAMEPAD_DEAD_ZONE) / 2), false, 64},
+        {"half right", CONTROLLER_STICK_DEAD_ZONE + (32767 - CONTROLLER_STICK_DEAD_ZONE) / 2, false, 191},
+        {"half left", -(CONTROLLER_STICK_DEAD_ZONE + (32768 - CONTROLLER_STICK_DEAD_ZONE) / 2), false, 64},
         {"full up (SDL's negative)", -32768, true, 255},
         {"full down", 32767, true, 0},
         {"resting vertical stick", 100, true, 128},
-        {"slightly up", -(GAMEPAD_DEAD_ZONE + 1000), true, 132},
+        {"slightly up", -(CONTROLLER_STICK_DEAD_ZONE + 1000), true, 132},
     };
-    for (const Case &c : cases) EXPECT_EQ(gamepad_axis_value(c.value, c.vertical), c.want) << c.what;
+    for (const Case &c : cases) EXPECT_EQ(controller_stick_value(c.value, c.vertical), c.want) << c.what;
 }
 
 TEST(Gamepad, HatGivesFullDeflection) {
