@@ -59,7 +59,6 @@ uint16_t ea_indexed(int &cycles) {
 
     const IndexedMode &mode = indexed_modes[post & 0x1F];
     if (mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT)) {
-        cpu_side_effects = 1;
         cpu_fault(CPU_FAULT_POSTBYTE, "undefined post-byte\n");
         return EA_UNDEFINED;
     }
@@ -124,7 +123,6 @@ void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
 }
 
 static void reg_illegal(int code) {
-    cpu_side_effects = 1;
     cpu_fault(CPU_FAULT_REGISTER, "illegal exgtfr reg %.1x\n", unsigned(code));
 }
 

@@ -10,7 +10,6 @@ uint8_t (*bus_read)(uint16_t);
 void (*bus_write)(uint16_t, uint8_t);
 CpuPageMap cpu_pages;
 int cpu_side_effects;
-int cpu_read_pure;
 
 void cpu_pages_clear() {
     cpu_pages = CpuPageMap{};

@@ -51,10 +51,10 @@ void cpu_pages_clear();
 }
 
 // What the accesses since cpu_run last looked have done beyond returning bytes: set
-// by every write, by every hook read that the hook does not declare free of effects
-// (by setting cpu_read_pure), and by every fault report.
+// by every write, by every fault report, and by the hooks' owner for a read that
+// changes anything or whose value may change before the run's limit. Only an owner
+// that sets pure_loops in the page map promises to do so.
 extern int cpu_side_effects;
-extern int cpu_read_pure;
 
 // One byte per access; words big-endian, two byte accesses in a fixed order:
 // ascending addresses for reads, writes, fetches and pulls, descending for pushes.
@@ -63,10 +63,7 @@ extern int cpu_read_pure;
 
 [[gnu::always_inline]] inline uint8_t cpu_read8(uint16_t address) {
     if (const uint8_t *page = cpu_pages.read[address >> 8]) return page[address & 0xFF];
-    cpu_read_pure = 0;
-    const uint8_t value = bus_read(address);
-    if (!cpu_read_pure) cpu_side_effects = 1;
-    return value;
+    return bus_read(address);
 }
 
 [[gnu::always_inline]] inline void cpu_write8(uint16_t address, uint8_t value) {

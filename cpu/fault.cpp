@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cpu/cpu.h"
+
 namespace {
 
 struct FaultWindow {
@@ -38,6 +40,7 @@ int64_t (*cpu_fault_clock)() = steady_ms;
 int cpu_fault_shown = 5;
 
 void cpu_fault(CpuFault kind, const char *format, ...) {
+    cpu_side_effects = 1;
     FaultWindow &w = windows[kind];
     int64_t now = cpu_fault_clock();
     if (!w.open || now - w.start >= CPU_FAULT_WINDOW_MS) {

@@ -12,7 +12,8 @@ constexpr int64_t CPU_FAULT_WINDOW_MS = 1000;
 // raise it.
 extern int cpu_fault_shown;
 
-// Prints the message (printf format) on standard output, or counts it.
+// Prints the message (printf format) on standard output, or counts it. Either way a
+// report is an effect: a loop that reports on every round is run, not counted.
 [[gnu::format(printf, 2, 3)]] void cpu_fault(CpuFault kind, const char *format, ...);
 // Prints the counts not yet printed; for the end of a run.
 void cpu_fault_flush();

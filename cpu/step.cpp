@@ -70,6 +70,5 @@ void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles) {
 }
 
 void cpu_unknown_opcode(int page, uint8_t opcode) {
-    cpu_side_effects = 1;
     cpu_fault(CPU_FAULT_OPCODE, "unknown page-%d op code: %.2x\n", page, unsigned(opcode));
 }

@@ -5,8 +5,8 @@
 #include "display/gamepad.h"
 #include "display/video.h"
 #include "host/host.h"
+#include "machine/console.h"
 #include "machine/controller.h"
-#include "machine/scheduler.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "machine/memory.h"
+#include "machine/console.h"
 
 namespace {
 

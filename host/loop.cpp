@@ -13,8 +13,7 @@
 #include "host/pacing.h"
 #include "host/rewind.h"
 #include "host/slots.h"
-#include "machine/memory.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 
 int paused;
 bool host_rewinding;

@@ -16,8 +16,7 @@
 #include "host/host.h"
 #include "host/loader.h"
 #include "host/options.h"
-#include "machine/memory.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "sound/audio.h"
 #include "sound/audio_ring.h"
 

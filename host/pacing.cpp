@@ -1,6 +1,6 @@
 #include "host/pacing.h"
 
-#include "machine/scheduler.h"
+#include "machine/console.h"
 
 void host_pacing_start(Pacing &p, uint32_t now) { p.due = now; }
 

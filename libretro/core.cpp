@@ -14,8 +14,7 @@
 #include "libretro/core.h"
 #include "libretro/options.h"
 #include "libretro/raster.h"
-#include "machine/memory.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "machine/vector.h"
 
 namespace {

@@ -1,15 +1,33 @@
-// The multiplexer and sample-and-holds, sampled on every write of a VIA port, and the
-// segment rules that turn the beam's visible travel into display vectors.
+// The multiplexer and sample-and-holds, sampled on every write of the DAC input or
+// the multiplexer control, the segment rules that turn the beam's visible travel
+// into display vectors, and the beam's straight runs in closed form.
 #include "machine/beam.h"
 
-// machine_reset gives both their power-on values.
+#include <algorithm>
+
+// beam_reset gives both their power-on values.
 BeamState beam;
 uint8_t joy_axis[4] = {128, 128, 128, 128};
 
-void beam_mux_update() {
-    const int channel = (via.orb & ORB_MUX_CHANNEL) >> 1;
+void beam_reset() {
+    beam.offset_hold = 0x80;
+    beam.dac = 0x80;
+    beam.y_hold = 0x80;
+    beam.brightness = 0;
+    for (uint8_t &axis : joy_axis) axis = 128;
+    beam.compare_input = 0x80;
+    beam.compare_bit = 0;
+    beam.x_rate = 0;
+    beam.y_rate = 0;
+    beam.x = BEAM_CENTRE_X;
+    beam.y = BEAM_CENTRE_Y;
+    beam.seg_open = 0;
+}
+
+void beam_mux_update(uint8_t control) {
+    const int channel = (control & ORB_MUX_CHANNEL) >> 1;
     beam.compare_input = joy_axis[channel];
-    if ((via.orb & ORB_MUX_SWITCH) == 0) {
+    if ((control & ORB_MUX_SWITCH) == 0) {
         switch (channel) {
         case MUX_Y: beam.y_hold = beam.dac; break;
         case MUX_OFFSET: beam.offset_hold = beam.dac; break;
@@ -52,4 +70,82 @@ void beam_trace(uint8_t beam_on, int32_t dx, int32_t dy) {
         else
             beam.seg_open = 0;
     }
+}
+
+static int64_t beam_floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+static int64_t beam_ceil_div(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+
+struct BeamRun {
+    int64_t first, last;  // empty when first > last
+};
+
+constexpr int64_t BEAM_RUN_END = int64_t(1) << 40;
+
+// The steps j >= 1 at which p + j * r lies within lo..hi.
+static BeamRun beam_run_within(int64_t p, int64_t r, int64_t lo, int64_t hi) {
+    BeamRun run{1, BEAM_RUN_END};
+    if (r > 0) {
+        run.first = beam_ceil_div(lo - p, r);
+        run.last = beam_floor_div(hi - p, r);
+    } else if (r < 0) {
+        run.first = beam_ceil_div(p - hi, -r);
+        run.last = beam_floor_div(p - lo, -r);
+    } else if (p < lo || p > hi) {
+        run.last = 0;
+    }
+    run.first = std::max<int64_t>(run.first, 1);
+    return run;
+}
+
+// Positions past the saturation limit are far outside the area, so the limit does
+// not change which steps are inside.
+static BeamRun beam_run_inside(int32_t dx, int32_t dy) {
+    const BeamRun x = beam_run_within(beam.x, dx, 0, BEAM_WIDTH - 1);
+    const BeamRun y = beam_run_within(beam.y, dy, 0, BEAM_HEIGHT - 1);
+    return {std::max(x.first, y.first), std::min(x.last, y.last)};
+}
+
+// While the controls hold, the beam moves by the same step every cycle, so its
+// positions lie on a line and the cycles in which it is inside the display area
+// form one unbroken run. ZERO is the exception while the beam is not yet at the
+// centre: its first step differs from those that follow.
+int32_t beam_quiet(BeamControls c) {
+    const uint8_t beam_on = c.blank;
+    int32_t dx, dy;
+    if (c.zero == 0 && (beam.x != BEAM_CENTRE_X || beam.y != BEAM_CENTRE_Y)) return 0;
+    beam_step_of(c, dx, dy);
+    if (beam.seg_open) {
+        const bool same = beam_on && dx == beam.seg_dx && dy == beam.seg_dy && beam.brightness == beam.seg_brightness;
+        return same ? BEAM_QUIET_FOREVER : 0;
+    }
+    if (!beam_on) return BEAM_QUIET_FOREVER;
+    // Lit with no segment open: one opens in the first cycle that starts inside.
+    if (beam_inside(beam.x, beam.y)) return 0;
+    const BeamRun inside = beam_run_inside(dx, dy);
+    if (inside.first > inside.last) return BEAM_QUIET_FOREVER;
+    return static_cast<int32_t>(std::min<int64_t>(inside.first, BEAM_QUIET_FOREVER));
+}
+
+static int32_t beam_skip_to(int32_t p, int32_t r, int64_t n) {
+    const int64_t to = p + r * n;
+    return static_cast<int32_t>(std::clamp<int64_t>(to, -BEAM_LIMIT, BEAM_LIMIT));
+}
+
+void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
+    const int32_t x = beam_skip_to(beam.x, dx, n);
+    const int32_t y = beam_skip_to(beam.y, dy, n);
+    // From inside to inside, a straight line stays inside all the way.
+    if (beam.seg_open && beam_inside(beam.x, beam.y) && beam_inside(x, y)) {
+        beam.seg_x1 = x;
+        beam.seg_y1 = y;
+    } else if (beam.seg_open) {
+        const BeamRun inside = beam_run_inside(dx, dy);
+        const int64_t last = std::min<int64_t>(inside.last, n);
+        if (inside.first <= last) {
+            beam.seg_x1 = beam_skip_to(beam.x, dx, last);
+            beam.seg_y1 = beam_skip_to(beam.y, dy, last);
+        }
+    }
+    beam.x = x;
+    beam.y = y;
 }

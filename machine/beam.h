@@ -1,18 +1,19 @@
 // The analog side: DAC, multiplexer, sample-and-holds, the two integrators that
 // steer the beam, and the comparator that reads the joystick.
 //
-//   port A -> DAC (bit 7 inverted) -> X integrator, and through the multiplexer:
-//             channel 0 Y hold, 1 offset hold, 2 brightness hold, 3 nothing
-//   PB0    -> sample-and-hold switch (0 = the selected hold follows the DAC)
-//   PB1-2  -> multiplexer channel, also the joystick pot fed to the comparator
-//   PB7 or timer 1's PB7 -> RAMP (0 = integrators run)
-//   CA2    -> ZERO (0 = beam to the centre)
-//   CB2 or the shift register's output -> BLANK (0 = beam off)
+//   DAC input (port A)  -> DAC (bit 7 inverted) -> X integrator, and through the
+//                          multiplexer: channel 0 Y hold, 1 offset hold, 2 brightness
+//   mux control (port B) -> bit 0 sample-and-hold switch (0 = the selected hold follows
+//                          the DAC), bits 1-2 channel, also the pot fed to the comparator
+//   RAMP  (0 = the integrators run)
+//   ZERO  (0 = beam to the centre)
+//   BLANK (0 = beam off)
+//   comparator -> 0x20 when the selected pot is above the DAC
 #pragma once
 #include <cstdint>
+#include <limits>
 
 #include "machine/vector.h"
-#include "machine/via.h"
 
 // Display area in beam units: x 0..32,999 left to right, y 0..40,999 top to bottom.
 constexpr int32_t BEAM_WIDTH = 33000;
@@ -25,11 +26,17 @@ constexpr int32_t BEAM_CENTRE_Y = 20500;
 // ZERO's step from the limit back to the centre still fits in 32 bits.
 constexpr int32_t BEAM_LIMIT = 1 << 30;
 
-// Port B bits that steer the multiplexer, and the comparator's bit in port B reads.
+// The multiplexer's control bits, and the comparator's output level.
 constexpr uint8_t ORB_MUX_SWITCH = 0x01;  // 0 = the selected hold samples the DAC
 constexpr uint8_t ORB_MUX_CHANNEL = 0x06;
-constexpr uint8_t ORB_RAMP = 0x80;
 constexpr uint8_t BEAM_COMPARE_BIT = 0x20;
+
+// The three control lines, each active at 0, as levels for one cycle.
+struct BeamControls {
+    uint8_t zero;   // 0: the beam returns to the centre
+    uint8_t ramp;   // 0: the integrators run
+    uint8_t blank;  // 0: the beam is off
+};
 
 enum BeamChannel { MUX_Y = 0, MUX_OFFSET = 1, MUX_BRIGHTNESS = 2, MUX_NONE = 3 };
 
@@ -54,8 +61,14 @@ extern BeamState beam;
 // X and Y. Front ends change them through machine/controller.h.
 extern uint8_t joy_axis[4];
 
-// After every port write, once dac is updated: the holds, rates and comparator.
-void beam_mux_update();
+// Power-on state: the holds at mid-scale, the beam at the centre, no segment, the
+// pots centred.
+void beam_reset();
+// A new DAC input: the port A value, whose bit 7 the DAC inverts.
+inline void beam_dac(uint8_t port_a) { beam.dac = port_a ^ 0x80; }
+// After every write of the DAC input or the multiplexer control: the holds, the
+// rates and the comparator.
+void beam_mux_update(uint8_t control);
 
 inline bool beam_inside(int32_t x, int32_t y) {
     return static_cast<uint32_t>(x) < static_cast<uint32_t>(BEAM_WIDTH) &&
@@ -66,25 +79,31 @@ inline int32_t beam_saturate(int32_t v) {
     return v > BEAM_LIMIT ? BEAM_LIMIT : (v < -BEAM_LIMIT ? -BEAM_LIMIT : v);
 }
 
+// This cycle's step: ZERO lands the beam on the centre in one step, whatever RAMP
+// is; RAMP lets the integrators run.
+inline void beam_step_of(BeamControls c, int32_t &dx, int32_t &dy) {
+    dx = dy = 0;
+    if (c.zero == 0) {
+        dx = BEAM_CENTRE_X - beam.x;
+        dy = BEAM_CENTRE_Y - beam.y;
+    } else if (c.ramp == 0) {
+        dx = beam.x_rate;
+        dy = beam.y_rate;
+    }
+}
+
 // The segment rules for a cycle in which something may end or start a segment: the
 // beam is on with no segment open, or the open one is blanked or changes its step or
 // brightness. Out of line: most cycles have nothing to do here.
 void beam_trace(uint8_t beam_on, int32_t dx, int32_t dy);
 
-// Once per cycle, after via_step: move the beam and trace its segments. A segment
-// ends, and becomes one display vector, when the beam is blanked or its step or
-// brightness changes; its end is the last position inside the display area.
-inline void beam_step() {
-    const uint8_t acr = via.acr;
-    const uint8_t beam_on = (acr & ACR_SR_OUT) ? via.sr_out : via.cb2;
-    int32_t dx = 0, dy = 0;
-    if (via.ca2 == 0) {
-        dx = BEAM_CENTRE_X - beam.x;
-        dy = BEAM_CENTRE_Y - beam.y;
-    } else if (((acr & ACR_PB7_T1) ? via.t1_pb7 : (via.orb & ORB_RAMP)) == 0) {
-        dx = beam.x_rate;
-        dy = beam.y_rate;
-    }
+// Once per cycle, after the VIA's step: move the beam and trace its segments. A
+// segment ends, and becomes one display vector, when the beam is blanked or its step
+// or brightness changes; its end is the last position inside the display area.
+inline void beam_step(BeamControls c) {
+    const uint8_t beam_on = c.blank;
+    int32_t dx, dy;
+    beam_step_of(c, dx, dy);
 
     if (beam.seg_open ? (!beam_on || dx != beam.seg_dx || dy != beam.seg_dy ||
                          beam.brightness != beam.seg_brightness)
@@ -99,4 +118,21 @@ inline void beam_step() {
             beam.seg_y1 = beam.y;
         }
     }
+}
+
+// While the controls hold, the beam moves by the same step every cycle; the board
+// settles such straight runs in one go.
+constexpr int32_t BEAM_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
+
+// How many cycles from now beam_step would only move the beam (and the end of the
+// open segment), with these controls held: no segment opens, ends or splits.
+// BEAM_QUIET_FOREVER if that lasts for ever.
+int32_t beam_quiet(BeamControls c);
+// n cycles at once, n no more than beam_quiet(c), the controls held throughout:
+// exactly what n times beam_step(c) would do. Inline for a beam that stands still.
+void beam_advance_moving(int32_t n, int32_t dx, int32_t dy);
+inline void beam_advance(int32_t n, BeamControls c) {
+    int32_t dx, dy;
+    beam_step_of(c, dx, dy);
+    if ((dx | dy) != 0) beam_advance_moving(n, dx, dy);
 }

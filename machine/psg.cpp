@@ -1,7 +1,6 @@
-// The sound chip's bus cycles, driven through the VIA's ports.
+// The sound chip's bus cycles.
 #include "machine/psg.h"
 
-#include "machine/via.h"
 #include "sound/audio_stream.h"
 
 uint8_t psg_regs[PSG_REGISTERS];
@@ -14,22 +13,24 @@ void psg_reset() {
     audio_stream_reset_chip();
 }
 
-void psg_port_update(int64_t at) {
-    switch (via.orb & ORB_PSG_BUS) {
+void psg_bus(uint8_t control, uint8_t data, int64_t at) {
+    switch (control) {
     case PSG_BUS_WRITE:
         // The I/O port is an input here: the buttons drive it, not the program.
         if (psg_select != PSG_BUTTONS) {
-            psg_set(psg_select, via.ora);
-            audio_stream_write(at, psg_select, via.ora);
+            psg_set(psg_select, data);
+            audio_stream_write(at, psg_select, data);
         }
         break;
     case PSG_BUS_LATCH:
         // The chip answers only to register numbers 0-15.
-        if (via.ora < PSG_REGISTERS) psg_select = via.ora;
+        if (data < PSG_REGISTERS) psg_select = data;
         break;
-    default:  // inactive, or a read that via_read serves
+    default:  // inactive, or a read: the chip only drives the bus
         break;
     }
 }
+
+uint8_t psg_bus_read() { return psg_get(psg_select); }
 
 void psg_sound_to(int64_t at) { audio_stream_run_to(at); }

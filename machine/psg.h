@@ -1,18 +1,16 @@
-// The AY-3-8912's register port: its data bus on VIA port A, BC1 and BDIR on port B
-// bits 3 and 4. Register 14 is the chip's I/O port, wired to both controllers' buttons. The
+// The AY-3-8912's register port: an eight-bit data bus and two bus-control pins,
+// BDIR and BC1. Register 14 is the chip's I/O port, wired to both controllers' buttons. The
 // writes also reach the sound generator (sound/), each at the cycle it happens.
 #pragma once
 #include <cstdint>
 
 #include "sound/psg_registers.h"
 
-// Port B bits 4-3 (BDIR, BC1): the bus cycle the chip sees. The bus is level
-// triggered: every port write repeats the cycle that port B selects.
-constexpr uint8_t ORB_PSG_BUS = 0x18;
-constexpr uint8_t PSG_BUS_INACTIVE = 0x00;
-constexpr uint8_t PSG_BUS_READ = 0x08;   // port A reads return the selected register
-constexpr uint8_t PSG_BUS_WRITE = 0x10;  // port A is stored in the selected register
-constexpr uint8_t PSG_BUS_LATCH = 0x18;  // port A selects a register, if below 16
+// The bus cycle that BDIR and BC1 select, as the number BDIR * 2 + BC1.
+constexpr uint8_t PSG_BUS_INACTIVE = 0;
+constexpr uint8_t PSG_BUS_READ = 1;   // the chip drives the bus with the selected register
+constexpr uint8_t PSG_BUS_WRITE = 2;  // the bus is stored in the selected register
+constexpr uint8_t PSG_BUS_LATCH = 3;  // the bus selects a register, if below 16
 
 // The sixteen registers as last written, as port A reads them back. Only the main
 // thread touches them: the audio thread gets samples, not registers.
@@ -21,9 +19,12 @@ extern int psg_select;  // register number last latched, 0..15
 
 // Every register 0, every button released, register 0 selected; the generator too.
 void psg_reset();
-// The bus cycle selected by port B bits 4-3, run after every port write; `at` is the
-// emulated cycle of the write.
-void psg_port_update(int64_t at);
+// The bus cycle that the control pins select, with `data` on the bus; `at` is the
+// emulated cycle. The chip acts on levels: the board repeats the cycle whenever the
+// pins or the bus change.
+void psg_bus(uint8_t control, uint8_t data, int64_t at);
+// What the chip drives onto the bus during a read cycle.
+uint8_t psg_bus_read();
 // The generator's sound made up to that emulated cycle.
 void psg_sound_to(int64_t at);
 

@@ -11,9 +11,8 @@
 
 #include "cpu/cpu.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine/via.h"
 #include "sound/audio_stream.h"
 #include "sound/psg_chip.h"

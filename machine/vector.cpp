@@ -35,3 +35,8 @@ void vector_frame_end() {
     vector_count = 0;
     vector_current = vector_current == vector_lists[0] ? vector_lists[1] : vector_lists[0];
 }
+
+void vector_reset() {
+    vector_count = 0;
+    vector_current = vector_lists[0];
+}

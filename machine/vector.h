@@ -17,6 +17,8 @@ extern Vector *vector_current;  // the list being filled and drawn this frame
 extern int32_t vector_count;    // records 0..vector_count-1 of the current list are valid
 extern int32_t vector_hash[VECTOR_HASH_SIZE];
 
+// An empty list, the first array current; the hash's stale indexes are harmless.
+void vector_reset();
 // The hash slot of a vector's four coordinates.
 uint32_t vector_slot(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Appends a vector, or on a repeat within the frame updates the first record's intensity.

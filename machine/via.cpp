@@ -1,14 +1,10 @@
 // The VIA's register reads and writes, with their side effects on the timers, the
-// interrupt flags, the handshake lines, the sound chip's bus and the beam circuitry.
+// interrupt flags and the handshake lines, and its stretches of quiet cycles. What
+// the ports drive is the board's business.
 #include "machine/via.h"
 
 #include <algorithm>
 #include <bit>
-
-#include "cpu/cpu.h"
-#include "machine/beam.h"
-#include "machine/psg.h"
-#include "machine/scheduler.h"
 
 ViaState via;
 
@@ -22,40 +18,20 @@ void via_reset() {
 
 static bool via_handshakes(uint8_t control) { return control == PCR_HANDSHAKE || control == PCR_PULSE; }
 
-// Port B as the CPU sees it: the comparator in bit 5, timer 1's output in bit 7
-// while it drives PB7.
-static uint8_t via_port_b() {
-    if (via.acr & ACR_PB7_T1) return (via.orb & 0x5F) | via.t1_pb7 | beam.compare_bit;
-    return (via.orb & 0xDF) | beam.compare_bit;
+// Port B as the CPU sees it: PB5 from its pin, timer 1's output in bit 7 while it
+// drives PB7.
+static uint8_t via_port_b(uint8_t pins) {
+    const uint8_t in = pins & ORB_PB5;
+    if (via.acr & ACR_PB7_T1) return (via.orb & ~(ORB_PB7 | ORB_PB5)) | via.t1_pb7 | in;
+    return (via.orb & ~ORB_PB5) | in;
 }
 
-// Port A: the sound chip drives the bus during its read cycle.
-static uint8_t via_port_a() {
-    if ((via.orb & ORB_PSG_BUS) == PSG_BUS_READ) return psg_get(psg_select);
-    return via.ora;
-}
-
-// What a read needs from the scheduler. In the cycles it lets pass in one go only the
-// counters and the shift clock move, so most reads need nothing.
-enum ViaReadNeed : uint8_t {
-    READ_ANY_TIME,  // the value and its effects do not depend on the lagging cycles
-    READ_COUNTER,   // the counter has to be current
-    READ_CHANGES,   // current state first, and the read changes what comes next
-};
-
-static const ViaReadNeed via_read_needs[16] = {
-    READ_ANY_TIME, READ_CHANGES,  READ_ANY_TIME, READ_ANY_TIME,  // ORB ORA DDRB DDRA
-    READ_CHANGES,  READ_COUNTER,  READ_ANY_TIME, READ_ANY_TIME,  // T1C-L T1C-H T1L-L T1L-H
-    READ_CHANGES,  READ_COUNTER,  READ_CHANGES,  READ_ANY_TIME,  // T2C-L T2C-H SR ACR
-    READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
-};
-
-static uint8_t via_read_register(int reg) {
+uint8_t via_read(int reg, uint8_t port_a_pins, uint8_t port_b_pins) {
     switch (reg) {
-    case VIA_ORB: return via_port_b();
+    case VIA_ORB: return via_port_b(port_b_pins);
     case VIA_ORA:
         if (via_handshakes(via_ca2_control())) via.ca2 = 0;
-        return via_port_a();
+        return port_a_pins;
     case VIA_DDRB: return via.ddrb;
     case VIA_DDRA: return via.ddra;
     case VIA_T1CL: {
@@ -92,40 +68,19 @@ static uint8_t via_read_register(int reg) {
     case VIA_PCR: return via.pcr;
     case VIA_IFR: return via.ifr;
     case VIA_IER: return via.ier | 0x80;
-    default: return via_port_a();  // VIA_ORA_NH
+    default: return port_a_pins;  // VIA_ORA_NH
     }
 }
 
-uint8_t via_read(int reg) {
-    const ViaReadNeed need = via_read_needs[reg & 0xF];
-    // Such a read returns the same until something happens: the processor may count
-    // the rounds of a loop that only polls it.
-    if (need == READ_ANY_TIME) cpu_read_pure = 1;
-    if (need != READ_ANY_TIME) machine_catch_up();
-    const uint8_t value = via_read_register(reg);
-    if (need == READ_CHANGES) machine_recheck();
-    return value;
-}
-
-// Port A feeds the sound chip's bus first, then the DAC and the multiplexer.
-static void via_write_port_a(uint8_t value) {
-    via.ora = value;
-    psg_port_update(machine_time);
-    beam.dac = value ^ 0x80;
-    beam_mux_update();
-}
-
-static void via_write_register(int reg, uint8_t value) {
+void via_write(int reg, uint8_t value) {
     switch (reg) {
     case VIA_ORB:
         via.orb = value;
-        psg_port_update(machine_time);
-        beam_mux_update();
         if (via_handshakes(via_cb2_control())) via.cb2 = 0;
         break;
     case VIA_ORA:
         if (via_handshakes(via_ca2_control())) via.ca2 = 0;
-        via_write_port_a(value);
+        via.ora = value;
         break;
     case VIA_DDRB: via.ddrb = value; break;
     case VIA_DDRA: via.ddra = value; break;
@@ -176,15 +131,9 @@ static void via_write_register(int reg, uint8_t value) {
         via_update_irq();
         break;
     default:  // VIA_ORA_NH
-        via_write_port_a(value);
+        via.ora = value;
         break;
     }
-}
-
-void via_write(int reg, uint8_t value) {
-    machine_catch_up();
-    via_write_register(reg, value);
-    machine_recheck();
 }
 
 void via_timer1_expired() {
@@ -240,7 +189,34 @@ void via_shift(bool edge) {
     if (via.sr_bits == 8) via_raise(IFR_SR);
 }
 
-int32_t via_quiet_cycles() {
+// How many of the coming shifts change nothing but the register and the count:
+// not the one that makes the eighth bit and raises the flag, and in the shift-out
+// modes none whose bit differs from the one BLANK shows. VIA_QUIET_FOREVER when a
+// free-running shift-out rotates bits that all equal it.
+static int32_t via_quiet_shifts(int mode) {
+    const int32_t before_flag = 7 - via.sr_bits;
+    const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
+    const int32_t same_bits = std::countl_zero(differs);
+    switch (mode) {
+    case SR_IN_T2:
+    case SR_IN_CLOCK: return before_flag;
+    case SR_OUT_FREE_T2: return differs ? same_bits : VIA_QUIET_FOREVER;
+    case SR_OUT_T2:
+    case SR_OUT_CLOCK: return std::min(before_flag, same_bits);
+    default: return VIA_QUIET_FOREVER;  // disabled, or an external clock that nothing drives
+    }
+}
+
+// The cycle, counted from 1 = the next one, of shift edge number k (from 1) under
+// timer 2: the divider expires in cycle sr_divider + 1 and then every T2L-L + 1
+// cycles, and every second expiry is an edge, the first one if the phase is set.
+static int32_t via_edge_cycle(int32_t k) {
+    const int32_t period = via.t2_latch_lo + 1;
+    const int32_t expiry = 2 * (k - 1) + (via.sr_phase ? 0 : 1);
+    return via.sr_divider + 1 + expiry * period;
+}
+
+int32_t via_quiet() {
     // A pulse ends at the end of the next cycle: that cycle is not like the others.
     if (via_ca2_control() == PCR_PULSE && !via.ca2) return 0;
     if (via_cb2_control() == PCR_PULSE && !via.cb2) return 0;
@@ -249,39 +225,44 @@ int32_t via_quiet_cycles() {
     if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) quiet = via.t1_counter;
     if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) quiet = std::min<int32_t>(quiet, via.t2_counter);
     if (via.sr_bits < 8) {
-        // The shift that makes the eighth bit raises the flag: the ones before it may pass.
-        const int32_t before_flag = 7 - via.sr_bits;
-        switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
-        case SR_IN_CLOCK: quiet = std::min(quiet, before_flag); break;
-        // Shifting out every cycle, BLANK holds while the bits coming out equal the last one.
-        case SR_OUT_CLOCK: {
-            const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
-            quiet = std::min({quiet, before_flag, int32_t(std::countl_zero(differs))});
-            break;
-        }
-        // These shift only when the divider expires, in the (sr_divider + 1)th cycle.
-        case SR_IN_T2:
-        case SR_OUT_FREE_T2:
-        case SR_OUT_T2: quiet = std::min<int32_t>(quiet, via.sr_divider); break;
-        default: break;
+        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+        const int32_t shifts = via_quiet_shifts(mode);
+        if (shifts != VIA_QUIET_FOREVER) {
+            // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
+            const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
+            quiet = std::min(quiet, every_cycle ? shifts : via_edge_cycle(shifts + 1) - 1);
         }
     }
     return quiet;
 }
 
-void via_skip(int32_t n) {
-    const uint32_t cycles = static_cast<uint32_t>(n);
-    // A shift clocked every cycle moves by n bits (fewer than 8, none of them the last).
-    if (via.sr_bits < 8) {
-        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
-        if (mode == SR_IN_CLOCK) {
-            via.sr = static_cast<uint8_t>(via.sr << n);
-            via.sr_bits = static_cast<uint8_t>(via.sr_bits + n);
-        } else if (mode == SR_OUT_CLOCK) {
-            via.sr = static_cast<uint8_t>(via.sr << n | via.sr >> (8 - n));
-            via.sr_bits = static_cast<uint8_t>(via.sr_bits + n);
-        }
+// A shift register moved by k quiet shifts at once.
+static void via_shift_by(int mode, uint32_t k) {
+    switch (mode) {
+    case SR_IN_T2:
+    case SR_IN_CLOCK:
+        via.sr = static_cast<uint8_t>(via.sr << k);
+        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
+        break;
+    case SR_OUT_FREE_T2:
+        k &= 7;
+        via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
+        break;
+    case SR_OUT_T2:
+    case SR_OUT_CLOCK:
+        via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
+        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
+        break;
+    default: break;
     }
+}
+
+void via_advance_far(int32_t n) {
+    const uint32_t cycles = static_cast<uint32_t>(n);
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    // A shift clocked every cycle moves by n bits, none of them one that changes BLANK
+    // or raises the flag.
+    if (via.sr_bits < 8 && (mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK)) via_shift_by(mode, cycles);
     // Any expiry in the stretch is one that does nothing: the counters just wrap.
     if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
     if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
@@ -290,7 +271,7 @@ void via_skip(int32_t n) {
         return;
     }
     // The divider expires after sr_divider + 1 cycles, then every T2L-L + 1 cycles,
-    // and each expiry toggles the phase.
+    // and each expiry toggles the phase; those that find it set are shift edges.
     const uint32_t period = via.t2_latch_lo + 1u;
     uint32_t after_first = cycles - via.sr_divider - 1u;
     uint32_t expiries = 1u;
@@ -298,6 +279,8 @@ void via_skip(int32_t n) {
         expiries += after_first / period;
         after_first %= period;
     }
+    if (via.sr_bits < 8 && (mode == SR_IN_T2 || mode == SR_OUT_FREE_T2 || mode == SR_OUT_T2))
+        via_shift_by(mode, via.sr_phase ? (expiries + 1u) / 2u : expiries / 2u);
     via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first);
     via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
 }

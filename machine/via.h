@@ -52,8 +52,10 @@ constexpr uint8_t PCR_PULSE = 5;      // low for the first cycle of the accessin
 constexpr uint8_t PCR_LOW = 6;
 constexpr uint8_t PCR_HIGH = 7;
 
-// Timer 1's output bit in port B.
+// Timer 1's output bit in port B, and the one port B pin read back from outside
+// (the data direction registers have no effect here).
 constexpr uint8_t ORB_PB7 = 0x80;
+constexpr uint8_t ORB_PB5 = 0x20;
 
 struct ViaState {
     uint8_t orb;           // ORB as last written
@@ -87,11 +89,19 @@ extern ViaState via;
 
 // Power-on state of every field.
 void via_reset();
-uint8_t via_read(int reg);
+// A register read, given the levels on the port pins: port A's eight, and port B's
+// bit 5. Reads of ORA return the pins, reads of ORB bit 5 too.
+uint8_t via_read(int reg, uint8_t port_a_pins, uint8_t port_b_pins);
 void via_write(int reg, uint8_t value);
 
 inline uint8_t via_ca2_control() { return (via.pcr >> PCR_CA2_SHIFT) & PCR_CONTROL_MASK; }
 inline uint8_t via_cb2_control() { return (via.pcr >> PCR_CB2_SHIFT) & PCR_CONTROL_MASK; }
+
+// The output pins the board wires: PB7 (timer 1's output while ACR bit 7 is set, else
+// ORB bit 7), CB2 (the shift register's output in shift-out modes, else the CB2
+// control) and CA2.
+inline uint8_t via_pb7() { return (via.acr & ACR_PB7_T1) ? via.t1_pb7 : (via.orb & ORB_PB7); }
+inline uint8_t via_cb2() { return (via.acr & ACR_SR_OUT) ? via.sr_out : via.cb2; }
 
 // The IRQ output: IFR bit 7 follows the enabled flags.
 inline void via_update_irq() {
@@ -139,7 +149,7 @@ inline void via_end_pulses() {
     if (via_cb2_control() == PCR_PULSE) via.cb2 = 1;
 }
 
-// Most cycles only count the timers and the shift clock divider down. The scheduler
+// Most cycles only count the timers and the shift clock divider down. The board
 // settles such a stretch of cycles in one go instead of stepping it cycle by cycle.
 constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 
@@ -147,7 +157,19 @@ constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 // counters, the divider and its phase, and a shift clocked every cycle whose output
 // stays as it is: no timer reaches an expiry that does anything, no flag rises, no
 // CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
-int32_t via_quiet_cycles();
-// n cycles at once, n no more than via_quiet_cycles(): exactly what n times via_step
-// and via_end_pulses would do.
-void via_skip(int32_t n);
+int32_t via_quiet();
+// n cycles at once, n no more than via_quiet(): exactly what n times via_step and
+// via_end_pulses would do. Inline for the common stretch, shorter than the shift
+// clock divider's count with no shift clocked every cycle: only the counters move.
+void via_advance_far(int32_t n);
+inline void via_advance(int32_t n) {
+    const uint32_t cycles = static_cast<uint32_t>(n);
+    const bool every_cycle_shift = via.sr_bits < 8 && ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT & 3) == SR_IN_CLOCK;
+    if (cycles > via.sr_divider || every_cycle_shift) {
+        via_advance_far(n);
+        return;
+    }
+    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
+    via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
+}

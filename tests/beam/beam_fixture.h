@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
@@ -17,16 +17,12 @@ struct PortWrite {
 inline void test_power_on() { machine_reset(); }
 
 inline void test_port(std::initializer_list<PortWrite> writes) {
-    for (const PortWrite &w : writes) via_write(w.reg, w.value);
+    for (const PortWrite &w : writes) machine_via_write(w.reg, w.value);
 }
 
-// One emulated cycle in the scheduler's order.
+// Emulated cycles in the board's order.
 inline void test_cycles(int n) {
-    for (int i = 0; i < n; i++) {
-        via_step();
-        beam_step();
-        via_end_pulses();
-    }
+    for (int i = 0; i < n; i++) machine_cycle();
 }
 
 // The beam's control lines through PCR: CA2 is ZERO, CB2 is BLANK (held low by 110).

@@ -69,7 +69,7 @@ TEST(BeamMux, PortWritesSetDacHoldsRatesAndComparator) {
         EXPECT_EQ(beam.x_rate, c.x_rate) << c.what;
         EXPECT_EQ(beam.y_rate, c.y_rate) << c.what;
         EXPECT_EQ(beam.compare_bit, c.compare_bit) << c.what;
-        EXPECT_EQ(via_read(VIA_ORB) & BEAM_COMPARE_BIT, c.compare_bit) << c.what << ": port B read";
+        EXPECT_EQ(machine_via_read(VIA_ORB) & BEAM_COMPARE_BIT, c.compare_bit) << c.what << ": port B read";
     }
 }
 
@@ -134,7 +134,7 @@ TEST(BeamStep, RampMovesTheBeamByTheRateEachCycle) {
                    {VIA_ORA_NH, 0x0A}});
         ASSERT_EQ(beam.x_rate, 10) << c.what;
         ASSERT_EQ(beam.y_rate, 5) << c.what;
-        via_write(VIA_ACR, c.acr);
+        machine_via_write(VIA_ACR, c.acr);
         via.t1_pb7 = c.t1_pb7;  // timer 1 idle, its output held at this level
         test_cycles(7);
         const int32_t moved = c.runs ? 7 : 0;
@@ -299,10 +299,10 @@ TEST(BeamStep, BlankSourceIsTheShiftRegisterInShiftOutModes) {
         via.acr = c.acr;
         via.cb2 = c.cb2;
         via.sr_out = c.sr_out;
-        beam_step();
+        beam_step(machine_beam_controls());
         via.acr = 0;
         via.cb2 = 0;
-        beam_step();
+        beam_step(machine_beam_controls());
         EXPECT_EQ(vector_count, c.on ? 1 : 0) << c.what;
     }
 }

@@ -24,7 +24,7 @@
 
 #include "display/overlay_limit.h"
 #include "host/loader.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 
 namespace {
 

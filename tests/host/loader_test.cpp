@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/loader.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 
 namespace {
 

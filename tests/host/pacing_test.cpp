@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/pacing.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 
 namespace {
 

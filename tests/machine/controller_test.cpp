@@ -13,20 +13,20 @@
 namespace {
 
 uint8_t read_buttons() {
-    via_write(VIA_DDRA, 0xFF);
-    via_write(VIA_ORA_NH, PSG_BUTTONS);
-    via_write(VIA_ORB, 0x19);  // latch, switch open
-    via_write(VIA_ORB, 0x09);  // read
-    const uint8_t value = via_read(VIA_ORA_NH);
-    via_write(VIA_ORB, 0x01);
+    machine_via_write(VIA_DDRA, 0xFF);
+    machine_via_write(VIA_ORA_NH, PSG_BUTTONS);
+    machine_via_write(VIA_ORB, 0x19);  // latch, switch open
+    machine_via_write(VIA_ORB, 0x09);  // read
+    const uint8_t value = machine_via_read(VIA_ORA_NH);
+    machine_via_write(VIA_ORB, 0x01);
     return value;
 }
 
 // The comparator for one multiplexer channel against a DAC value (signed port A).
 bool pot_above(int channel, int8_t port_a) {
-    via_write(VIA_ORB, uint8_t(0x01 | channel << 1));
-    via_write(VIA_ORA_NH, uint8_t(port_a));
-    return (via_read(VIA_ORB) & BEAM_COMPARE_BIT) != 0;
+    machine_via_write(VIA_ORB, uint8_t(0x01 | channel << 1));
+    machine_via_write(VIA_ORA_NH, uint8_t(port_a));
+    return (machine_via_read(VIA_ORB) & BEAM_COMPARE_BIT) != 0;
 }
 
 struct Button {

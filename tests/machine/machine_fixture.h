@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/via.h"
 
 inline uint8_t rom_pattern(int i) { return static_cast<uint8_t>(i * 7 + 1); }

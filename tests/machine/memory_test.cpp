@@ -4,7 +4,7 @@
 #include "cpu/cpu.h"
 #include "machine/beam.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "machine/vector.h"
 #include "machine_fixture.h"
 
@@ -18,7 +18,7 @@ struct ReadCase {
 
 TEST(MemoryMap, ReadsReachTheRightDevice) {
     machine_with_patterns();
-    via_write(VIA_DDRA, 0x5A);  // a VIA register without read side effects
+    machine_via_write(VIA_DDRA, 0x5A);  // a VIA register without read side effects
     const ReadCase cases[] = {
         {"cartridge start", 0x0000, cartridge_pattern(0)},
         {"cartridge middle", 0x1234, cartridge_pattern(0x1234)},
@@ -99,8 +99,8 @@ TEST(MemoryMap, RamMirrorsAndTheReadThatSparesTheVia) {
     // A pending timer 1 flag survives a read of 0xD804: only RAM answers there,
     // whereas 0xD004 is T1C-L, whose read clears the flag.
     machine_write(0xD00E, 0xC0);  // enable timer 1's interrupt
-    via_write(VIA_T1CL, 0x00);
-    via_write(VIA_T1CH, 0x00);
+    machine_via_write(VIA_T1CL, 0x00);
+    machine_via_write(VIA_T1CH, 0x00);
     via_cycles(1);
     ASSERT_EQ(via.ifr, 0xC0);
     machine_write(0xD804, 0x55);

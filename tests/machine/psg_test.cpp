@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine_fixture.h"
 #include "sound/audio_ring.h"
 #include "sound/audio_stream.h"
@@ -22,23 +22,23 @@ constexpr uint8_t BUS_WRITE = 0x11;
 constexpr uint8_t BUS_LATCH = 0x19;
 
 void latch(uint8_t reg) {
-    via_write(VIA_ORA_NH, reg);
-    via_write(VIA_ORB, BUS_LATCH);
-    via_write(VIA_ORB, BUS_INACTIVE);
+    machine_via_write(VIA_ORA_NH, reg);
+    machine_via_write(VIA_ORB, BUS_LATCH);
+    machine_via_write(VIA_ORB, BUS_INACTIVE);
 }
 
 void write_reg(uint8_t reg, uint8_t value) {
     latch(reg);
-    via_write(VIA_ORA_NH, value);
-    via_write(VIA_ORB, BUS_WRITE);
-    via_write(VIA_ORB, BUS_INACTIVE);
+    machine_via_write(VIA_ORA_NH, value);
+    machine_via_write(VIA_ORB, BUS_WRITE);
+    machine_via_write(VIA_ORB, BUS_INACTIVE);
 }
 
 uint8_t read_reg(uint8_t reg) {
     latch(reg);
-    via_write(VIA_ORB, BUS_READ);
-    const uint8_t value = via_read(VIA_ORA_NH);
-    via_write(VIA_ORB, BUS_INACTIVE);
+    machine_via_write(VIA_ORB, BUS_READ);
+    const uint8_t value = machine_via_read(VIA_ORA_NH);
+    machine_via_write(VIA_ORB, BUS_INACTIVE);
     return value;
 }
 
@@ -108,11 +108,11 @@ TEST(PsgPort, BusStatesAreLevelTriggered) {
     };
     for (const SequenceCase &c : cases) {
         machine_reset();
-        for (auto [reg, value] : c.writes) via_write(reg, value);
+        for (auto [reg, value] : c.writes) machine_via_write(reg, value);
         EXPECT_EQ(psg_select, c.select) << c.what << ": selected register";
         EXPECT_EQ(psg_get(3), c.reg3) << c.what << ": register 3";
-        EXPECT_EQ(via_read(VIA_ORA_NH), c.port_a) << c.what << ": port A read";
-        EXPECT_EQ(via_read(VIA_ORA), c.port_a) << c.what << ": port A read with handshake";
+        EXPECT_EQ(machine_via_read(VIA_ORA_NH), c.port_a) << c.what << ": port A read";
+        EXPECT_EQ(machine_via_read(VIA_ORA), c.port_a) << c.what << ": port A read with handshake";
     }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cpu/cpu.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "machine/vector.h"
 #include "machine_fixture.h"
 

@@ -10,8 +10,8 @@
 namespace {
 
 void start_timer1(uint16_t latch) {
-    via_write(VIA_T1CL, static_cast<uint8_t>(latch));
-    via_write(VIA_T1CH, static_cast<uint8_t>(latch >> 8));
+    machine_via_write(VIA_T1CL, static_cast<uint8_t>(latch));
+    machine_via_write(VIA_T1CH, static_cast<uint8_t>(latch >> 8));
 }
 
 // The cycles (1-based, counted from the first step after the write) at which `flag`
@@ -22,7 +22,7 @@ std::vector<int> flag_cycles(uint8_t flag, int cycles) {
         via_cycles(1);
         if (via.ifr & flag) {
             at.push_back(c);
-            via_write(VIA_IFR, flag);
+            machine_via_write(VIA_IFR, flag);
         }
     }
     return at;
@@ -45,26 +45,26 @@ TEST(ViaTimer1, OneShotHoldsPb7LowForLatchCyclesThenInterruptsOnce) {
     };
     for (const OneShotCase &c : cases) {
         machine_reset();
-        via_write(VIA_IER, IER_SET | IFR_T1);
-        via_write(VIA_ACR, ACR_PB7_T1);
+        machine_via_write(VIA_IER, IER_SET | IFR_T1);
+        machine_via_write(VIA_ACR, ACR_PB7_T1);
         start_timer1(c.latch);
         ASSERT_EQ(via.ifr, 0) << c.what;
         for (int cycle = 1; cycle <= c.latch; cycle++) {
             via_cycles(1);
             ASSERT_EQ(via.t1_pb7, 0) << c.what << ": PB7 in cycle " << cycle;
-            ASSERT_EQ(via_read(VIA_ORB) & 0x80, 0) << c.what << ": ORB bit 7 in cycle " << cycle;
+            ASSERT_EQ(machine_via_read(VIA_ORB) & 0x80, 0) << c.what << ": ORB bit 7 in cycle " << cycle;
             ASSERT_EQ(via.ifr, 0) << c.what << ": IFR in cycle " << cycle;
         }
         via_cycles(1);
         EXPECT_EQ(via.ifr, 0xC0) << c.what << ": IFR in cycle latch + 1";
         EXPECT_EQ(via.t1_pb7, 0x80) << c.what << ": PB7 rises with the flag";
-        EXPECT_EQ(via_read(VIA_ORB) & 0x80, 0x80) << c.what;
+        EXPECT_EQ(machine_via_read(VIA_ORB) & 0x80, 0x80) << c.what;
         EXPECT_EQ(via.t1_counter, 0xFFFF) << c.what;
         via_cycles(1);
         EXPECT_EQ(via.t1_counter, 0xFFFE) << c.what << ": the counter rolls on";
 
         // No second interrupt, even across the next wrap of the counter.
-        via_write(VIA_IFR, IFR_T1);
+        machine_via_write(VIA_IFR, IFR_T1);
         EXPECT_EQ(show(flag_cycles(IFR_T1, 2 * 65536)), "") << c.what;
         EXPECT_EQ(via.t1_pb7, 0x80) << c.what;
     }
@@ -74,7 +74,7 @@ TEST(ViaTimer1, FreeRunningInterruptsAndTogglesPb7EveryLatchPlusOneCycles) {
     const OneShotCase cases[] = {{"latch 0", 0}, {"latch 1", 1}, {"latch 4", 4}};
     for (const OneShotCase &c : cases) {
         machine_reset();
-        via_write(VIA_ACR, ACR_T1_FREE_RUN | ACR_PB7_T1);
+        machine_via_write(VIA_ACR, ACR_T1_FREE_RUN | ACR_PB7_T1);
         start_timer1(c.latch);
         const int period = c.latch + 1;
         std::string expected, got;
@@ -88,7 +88,7 @@ TEST(ViaTimer1, FreeRunningInterruptsAndTogglesPb7EveryLatchPlusOneCycles) {
             pb7 = via.t1_pb7;
             if (via.ifr & IFR_T1) {
                 flags.push_back(cycle);
-                via_write(VIA_IFR, IFR_T1);
+                machine_via_write(VIA_IFR, IFR_T1);
             }
         }
         EXPECT_EQ(show(flags), expected) << c.what << ": flag cycles";
@@ -98,24 +98,24 @@ TEST(ViaTimer1, FreeRunningInterruptsAndTogglesPb7EveryLatchPlusOneCycles) {
 
     // A latch written while running sets the period from the next reload on.
     machine_reset();
-    via_write(VIA_ACR, ACR_T1_FREE_RUN);
+    machine_via_write(VIA_ACR, ACR_T1_FREE_RUN);
     start_timer1(2);
-    via_write(VIA_T1LL, 5);
-    via_write(VIA_T1LH, 0);
+    machine_via_write(VIA_T1LL, 5);
+    machine_via_write(VIA_T1LH, 0);
     EXPECT_EQ(via.t1_counter, 2) << "a latch write does not load the counter";
     EXPECT_EQ(show(flag_cycles(IFR_T1, 15)), "3 9 15 ");
 }
 
 TEST(ViaTimer1, ReadingT1clStopsTheTimerAndCancelsItsInterrupt) {
     machine_reset();
-    via_write(VIA_IER, IER_SET | IFR_T1);
-    via_write(VIA_ACR, ACR_PB7_T1);
+    machine_via_write(VIA_IER, IER_SET | IFR_T1);
+    machine_via_write(VIA_ACR, ACR_PB7_T1);
     start_timer1(3);
     via_cycles(4);
     ASSERT_EQ(via.ifr, 0xC0);
-    EXPECT_EQ(via_read(VIA_T1CH), 0xFF);
+    EXPECT_EQ(machine_via_read(VIA_T1CH), 0xFF);
     EXPECT_EQ(via.ifr, 0xC0) << "a T1C-H read has no side effect";
-    EXPECT_EQ(via_read(VIA_T1CL), 0xFF) << "the counter's low byte at this moment";
+    EXPECT_EQ(machine_via_read(VIA_T1CL), 0xFF) << "the counter's low byte at this moment";
     EXPECT_EQ(via.ifr, 0x00);
     via_cycles(10);
     EXPECT_EQ(via.t1_counter, 0xFFFF) << "stopped";
@@ -124,7 +124,7 @@ TEST(ViaTimer1, ReadingT1clStopsTheTimerAndCancelsItsInterrupt) {
     start_timer1(0x0010);
     via_cycles(3);
     EXPECT_EQ(via.t1_pb7, 0);
-    EXPECT_EQ(via_read(VIA_T1CL), 0x0D);
+    EXPECT_EQ(machine_via_read(VIA_T1CL), 0x0D);
     EXPECT_EQ(via.t1_pb7, 0x80);
     EXPECT_EQ(show(flag_cycles(IFR_T1, 100)), "");
     EXPECT_EQ(via.t1_counter, 0x000D);
@@ -133,11 +133,11 @@ TEST(ViaTimer1, ReadingT1clStopsTheTimerAndCancelsItsInterrupt) {
     start_timer1(0);
     via_cycles(1);
     ASSERT_EQ(via.ifr, 0xC0);
-    via_write(VIA_T1LH, 0x12);
+    machine_via_write(VIA_T1LH, 0x12);
     EXPECT_EQ(via.ifr, 0xC0);
     EXPECT_EQ(via.t1_counter, 0xFFFF);
-    EXPECT_EQ(via_read(VIA_T1LH), 0x12);
-    EXPECT_EQ(via_read(VIA_T1LL), 0x00);
+    EXPECT_EQ(machine_via_read(VIA_T1LH), 0x12);
+    EXPECT_EQ(machine_via_read(VIA_T1LL), 0x00);
 }
 
 struct Timer2Case {
@@ -156,10 +156,10 @@ TEST(ViaTimer2, InterruptsOnceAtLoadPlusOneUnlessCountingPulses) {
     };
     for (const Timer2Case &c : cases) {
         machine_reset();
-        via_write(VIA_IER, IER_SET | IFR_T2);
-        via_write(VIA_ACR, c.acr);
-        via_write(VIA_T2CL, static_cast<uint8_t>(c.load));
-        via_write(VIA_T2CH, static_cast<uint8_t>(c.load >> 8));
+        machine_via_write(VIA_IER, IER_SET | IFR_T2);
+        machine_via_write(VIA_ACR, c.acr);
+        machine_via_write(VIA_T2CL, static_cast<uint8_t>(c.load));
+        machine_via_write(VIA_T2CH, static_cast<uint8_t>(c.load >> 8));
         EXPECT_EQ(via.t2_counter, c.load) << c.what;
         EXPECT_EQ(via.t2_armed, 1) << c.what;
         EXPECT_EQ(show(flag_cycles(IFR_T2, 2 * 65536 + 300)), c.flags) << c.what;
@@ -171,20 +171,20 @@ TEST(ViaTimer2, InterruptsOnceAtLoadPlusOneUnlessCountingPulses) {
 
 TEST(ViaTimer2, ReadingT2clStopsTheTimer) {
     machine_reset();
-    via_write(VIA_IER, IER_SET | IFR_T2);
-    via_write(VIA_T2CL, 0x02);
-    via_write(VIA_T2CH, 0x01);
+    machine_via_write(VIA_IER, IER_SET | IFR_T2);
+    machine_via_write(VIA_T2CL, 0x02);
+    machine_via_write(VIA_T2CH, 0x01);
     via_cycles(3);
-    EXPECT_EQ(via_read(VIA_T2CH), 0x00);
-    EXPECT_EQ(via_read(VIA_T2CL), 0xFF);
+    EXPECT_EQ(machine_via_read(VIA_T2CH), 0x00);
+    EXPECT_EQ(machine_via_read(VIA_T2CL), 0xFF);
     via_cycles(300);
     EXPECT_EQ(via.ifr, 0) << "no interrupt after the read";
     EXPECT_EQ(via.t2_counter, 0x00FF);
 
-    via_write(VIA_T2CH, 0x00);  // restart with the low latch 2
+    machine_via_write(VIA_T2CH, 0x00);  // restart with the low latch 2
     via_cycles(3);
     ASSERT_EQ(via.ifr, 0xA0);
-    via_read(VIA_T2CL);
+    machine_via_read(VIA_T2CL);
     EXPECT_EQ(via.ifr, 0x00) << "a read clears a pending flag";
 }
 
@@ -212,13 +212,13 @@ TEST(ViaInterrupts, IerAndIfrSetClearAndBit7) {
     for (const IrqCase &c : cases) {
         machine_reset();
         start_timer1(0);
-        via_write(VIA_T2CL, 0);
-        via_write(VIA_T2CH, 0);
+        machine_via_write(VIA_T2CL, 0);
+        machine_via_write(VIA_T2CH, 0);
         via_cycles(1);
         ASSERT_EQ(via.ifr, 0x60) << c.what;
-        for (auto [reg, value] : c.writes) via_write(reg, value);
-        EXPECT_EQ(via_read(VIA_IFR), c.ifr) << c.what << ": IFR";
-        EXPECT_EQ(via_read(VIA_IER), c.ier_read) << c.what << ": IER";
+        for (auto [reg, value] : c.writes) machine_via_write(reg, value);
+        EXPECT_EQ(machine_via_read(VIA_IFR), c.ifr) << c.what << ": IFR";
+        EXPECT_EQ(machine_via_read(VIA_IER), c.ier_read) << c.what << ": IER";
     }
 }
 
@@ -249,10 +249,10 @@ TEST(ViaShiftRegister, EveryMode) {
     };
     for (const ShiftCase &c : cases) {
         machine_reset();
-        via_write(VIA_IER, IER_SET | IFR_SR);
-        via_write(VIA_ACR, static_cast<uint8_t>(c.mode << ACR_SR_SHIFT));
-        via_write(VIA_T2CL, c.t2_latch);
-        via_write(VIA_SR, c.sr);
+        machine_via_write(VIA_IER, IER_SET | IFR_SR);
+        machine_via_write(VIA_ACR, static_cast<uint8_t>(c.mode << ACR_SR_SHIFT));
+        machine_via_write(VIA_T2CL, c.t2_latch);
+        machine_via_write(VIA_SR, c.sr);
         std::string out;
         std::vector<int> flags;
         for (int cycle = 1; cycle <= c.cycles; cycle++) {
@@ -261,7 +261,7 @@ TEST(ViaShiftRegister, EveryMode) {
             if (via.ifr & IFR_SR) {
                 flags.push_back(cycle);
                 EXPECT_EQ(via.ifr & IFR_IRQ, IFR_IRQ) << c.what;
-                via_write(VIA_IFR, IFR_SR);
+                machine_via_write(VIA_IFR, IFR_SR);
             }
         }
         EXPECT_EQ(out, c.out) << c.what << ": sr_out per cycle";
@@ -272,23 +272,23 @@ TEST(ViaShiftRegister, EveryMode) {
 
 TEST(ViaShiftRegister, AccessRestartsATransferAndResetLeavesItIdle) {
     machine_reset();
-    via_write(VIA_ACR, SR_OUT_FREE_T2 << ACR_SR_SHIFT);
+    machine_via_write(VIA_ACR, SR_OUT_FREE_T2 << ACR_SR_SHIFT);
     via.sr = 0x81;  // as if left over: after reset no transfer is in progress
     via_cycles(50);
     EXPECT_EQ(via.sr, 0x81) << "idle until SR is first accessed";
     EXPECT_EQ(via.sr_out, 0);
-    EXPECT_EQ(via_read(VIA_SR), 0x81);
+    EXPECT_EQ(machine_via_read(VIA_SR), 0x81);
     via_cycles(2);
     EXPECT_EQ(via.sr, 0x03) << "a read starts it rotating";
 
     // A read after a finished transfer clears the flag and starts eight more shifts.
     machine_reset();
-    via_write(VIA_IER, IER_SET | IFR_SR);
-    via_write(VIA_ACR, SR_OUT_CLOCK << ACR_SR_SHIFT);
-    via_write(VIA_SR, 0xF0);
+    machine_via_write(VIA_IER, IER_SET | IFR_SR);
+    machine_via_write(VIA_ACR, SR_OUT_CLOCK << ACR_SR_SHIFT);
+    machine_via_write(VIA_SR, 0xF0);
     via_cycles(8);
     ASSERT_EQ(via.ifr, 0x84);
-    EXPECT_EQ(via_read(VIA_SR), 0xF0);
+    EXPECT_EQ(machine_via_read(VIA_SR), 0xF0);
     EXPECT_EQ(via.ifr, 0x00);
     EXPECT_EQ(show(flag_cycles(IFR_SR, 40)), "8 ");
 }
@@ -314,10 +314,10 @@ TEST(ViaPorts, PortBReadCarriesComparatorAndTimerOutput) {
     for (const PortBCase &c : cases) {
         machine_reset();
         joy_axis[0] = c.joy;
-        via_write(VIA_ACR, c.acr);
+        machine_via_write(VIA_ACR, c.acr);
         if (c.timer_running) start_timer1(0x100);
-        via_write(VIA_ORB, c.orb);
-        EXPECT_EQ(via_read(VIA_ORB), c.expected) << c.what;
+        machine_via_write(VIA_ORB, c.orb);
+        EXPECT_EQ(machine_via_read(VIA_ORB), c.expected) << c.what;
     }
 }
 
@@ -350,13 +350,13 @@ TEST(ViaControlLines, Ca2AndCb2ByControlCode) {
     };
     for (const LineCase &c : cases) {
         machine_reset();
-        via_write(VIA_PCR, c.pcr);
+        machine_via_write(VIA_PCR, c.pcr);
         switch (c.access) {
-        case 1: via_read(VIA_ORA); break;
-        case 15: via_read(VIA_ORA_NH); break;
-        case -1: via_write(VIA_ORA, 0x00); break;
-        case -15: via_write(VIA_ORA_NH, 0x00); break;
-        case -100: via_write(VIA_ORB, 0x00); break;
+        case 1: machine_via_read(VIA_ORA); break;
+        case 15: machine_via_read(VIA_ORA_NH); break;
+        case -1: machine_via_write(VIA_ORA, 0x00); break;
+        case -15: machine_via_write(VIA_ORA_NH, 0x00); break;
+        case -100: machine_via_write(VIA_ORB, 0x00); break;
         default: break;
         }
         EXPECT_EQ(via.ca2, c.ca2_access) << c.what << ": CA2 after the access";
@@ -372,30 +372,30 @@ TEST(ViaControlLines, Ca2AndCb2ByControlCode) {
 
     // A handshake line stays low until PCR is written again.
     machine_reset();
-    via_write(VIA_PCR, 0x88);
-    via_read(VIA_ORA);
-    via_write(VIA_ORB, 0);
+    machine_via_write(VIA_PCR, 0x88);
+    machine_via_read(VIA_ORA);
+    machine_via_write(VIA_ORB, 0);
     via_cycles(100);
     EXPECT_EQ(via.ca2 | via.cb2, 0);
-    via_write(VIA_PCR, 0x88);
+    machine_via_write(VIA_PCR, 0x88);
     EXPECT_EQ(via.ca2 & via.cb2, 1) << "a PCR write raises both handshake lines";
 }
 
 TEST(ViaPorts, PortWritesReachTheDacAndTheRegistersReadBack) {
     machine_reset();
-    via_write(VIA_ORA_NH, 0x00);
+    machine_via_write(VIA_ORA_NH, 0x00);
     EXPECT_EQ(beam.dac, 0x80);
-    via_write(VIA_ORA, 0x7F);
+    machine_via_write(VIA_ORA, 0x7F);
     EXPECT_EQ(beam.dac, 0xFF);
-    EXPECT_EQ(via_read(VIA_ORA_NH), 0x7F);
-    via_write(VIA_DDRA, 0x12);
-    via_write(VIA_DDRB, 0x34);
-    via_write(VIA_ACR, 0x56);
-    via_write(VIA_PCR, 0x78);
-    EXPECT_EQ(via_read(VIA_DDRA), 0x12);
-    EXPECT_EQ(via_read(VIA_DDRB), 0x34);
-    EXPECT_EQ(via_read(VIA_ACR), 0x56);
-    EXPECT_EQ(via_read(VIA_PCR), 0x78);
+    EXPECT_EQ(machine_via_read(VIA_ORA_NH), 0x7F);
+    machine_via_write(VIA_DDRA, 0x12);
+    machine_via_write(VIA_DDRB, 0x34);
+    machine_via_write(VIA_ACR, 0x56);
+    machine_via_write(VIA_PCR, 0x78);
+    EXPECT_EQ(machine_via_read(VIA_DDRA), 0x12);
+    EXPECT_EQ(machine_via_read(VIA_DDRB), 0x34);
+    EXPECT_EQ(machine_via_read(VIA_ACR), 0x56);
+    EXPECT_EQ(machine_via_read(VIA_PCR), 0x78);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // whole machine and every drawn frame must come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -18,9 +20,8 @@
 #include "cpu/fault.h"
 #include "data/builtin_rom.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
@@ -31,11 +32,7 @@ void reference_run(int32_t cycles) {
     int32_t budget = cycles;
     while (budget > 0) {
         const int n = cpu_step(via.ifr & IFR_IRQ, 0);
-        for (int i = 0; i < n; i++) {
-            via_step();
-            beam_step();
-            via_end_pulses();
-        }
+        for (int i = 0; i < n; i++) machine_cycle();
         budget -= n;
         frame_countdown -= n;
         if (frame_countdown < 0) {
@@ -446,6 +443,27 @@ const DirectedCase kDirected[] = {
     {"a loop that counts in RAM, its registers the same on every round",
      {0x7C, 0xC8, 0x00, 0x20, 0xFB},                  // INC $C800; BRA back
      300000},
+    {"shifts under timer 2 with its low latch 0 and 3, out, free-running out and in, the beam lit",
+     {0x86, 0xEE, 0xB7, 0xD0, 0x0C,                    // PCR: ZERO off
+      0x86, 0x40, 0xB7, 0xD0, 0x0F,                    // DAC: to the right
+      0x86, 0x01, 0xB7, 0xD0, 0x00,                    // ORB: holds kept, RAMP on
+      0x86, 0x14, 0xB7, 0xD0, 0x0B,                    // ACR: shift out under timer 2 (0x0014)
+      0x86, 0x00, 0xB7, 0xD0, 0x08,                    // T2L-L 0: an edge every 2 cycles
+      0x86, 0xA5, 0xB7, 0xD0, 0x0A,                    // SR: BLANK follows the pattern
+      0xC6, 0x0A, 0x5A, 0x26, 0xFD,
+      0x86, 0x03, 0xB7, 0xD0, 0x08,                    // T2L-L 3: an edge every 8 cycles
+      0x86, 0x3C, 0xB7, 0xD0, 0x0A,
+      0xC6, 0x20, 0x5A, 0x26, 0xFD,
+      0x86, 0x10, 0xB7, 0xD0, 0x0B,                    // ACR: free-running shift out
+      0x86, 0x81, 0xB7, 0xD0, 0x0A,
+      0xC6, 0x40, 0x5A, 0x26, 0xFD,
+      0x86, 0x04, 0xB7, 0xD0, 0x0B,                    // ACR: shift in under timer 2
+      0xB7, 0xD0, 0x0A,
+      0xC6, 0x30, 0x5A, 0x26, 0xFD,
+      0x86, 0xCC, 0xB7, 0xD0, 0x0C,                    // ZERO on, beam off, then again
+      0x86, 0xEE, 0xB7, 0xD0, 0x0C,
+      0x7E, 0x00, 0x0F},                               // JMP to the ACR write
+     400000},
     {"the beam runs into the saturation limit in the dark and is zeroed",
      {0x86, 0x02, 0xB7, 0xD0, 0x00,                    // ORB: offset hold samples
       0x86, 0x80, 0xB7, 0xD0, 0x0F,                    // offset 0
@@ -530,6 +548,26 @@ struct CartridgeCase {
     const char *cart;  // null: no cartridge
 };
 
+// The built-in ROM or a given one, a cartridge or none, run three ways through both.
+void expect_same_image_runs(const std::string &what, const char *rom, const std::vector<uint8_t> &cart) {
+    std::memcpy(system_rom, builtin_rom, sizeof system_rom);
+    if (rom) {
+        const std::vector<uint8_t> image = read_file(rom);
+        ASSERT_GE(image.size(), size_t(SYSTEM_ROM_SIZE)) << what << ": " << rom;
+        std::memcpy(system_rom, image.data(), SYSTEM_ROM_SIZE);
+    }
+    ASSERT_LE(cart.size(), size_t(CARTRIDGE_ROM_SIZE)) << what;
+    std::memset(cartridge_rom, 0, sizeof cartridge_rom);
+    std::copy(cart.begin(), cart.end(), cartridge_rom);
+    std::mt19937 rng(2026);
+    machine_reset();
+    expect_same_runs(what + " in single steps", single_steps(30000));
+    machine_reset();
+    expect_same_runs(what + " in bursts", std::vector<int32_t>(60, BURST_CYCLES));
+    machine_reset();
+    expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 600000));
+}
+
 TEST(SchedulerReference, TestCartridgesAndTheBuiltInRom) {
     const CartridgeCase cases[] = {
         {"the figure cartridge", DIRECT_BOOT_BIN, FIGURE_BIN},
@@ -537,26 +575,27 @@ TEST(SchedulerReference, TestCartridgesAndTheBuiltInRom) {
         {"the built-in ROM's main screen", nullptr, nullptr},
     };
     for (const CartridgeCase &c : cases) {
-        std::memcpy(system_rom, builtin_rom, sizeof system_rom);
-        if (c.rom) {
-            const std::vector<uint8_t> rom = read_file(c.rom);
-            ASSERT_GE(rom.size(), size_t(SYSTEM_ROM_SIZE)) << c.what << ": " << c.rom;
-            std::memcpy(system_rom, rom.data(), SYSTEM_ROM_SIZE);
-        }
-        std::memset(cartridge_rom, 0, sizeof cartridge_rom);
+        std::vector<uint8_t> cart;
         if (c.cart) {
-            const std::vector<uint8_t> cart = read_file(c.cart);
+            cart = read_file(c.cart);
             ASSERT_FALSE(cart.empty()) << c.what << ": " << c.cart;
-            ASSERT_LE(cart.size(), size_t(CARTRIDGE_ROM_SIZE)) << c.what;
-            std::memcpy(cartridge_rom, cart.data(), cart.size());
         }
-        std::mt19937 rng(2026);
-        machine_reset();
-        expect_same_runs(std::string(c.what) + " in single steps", single_steps(30000));
-        machine_reset();
-        expect_same_runs(std::string(c.what) + " in bursts", std::vector<int32_t>(60, BURST_CYCLES));
-        machine_reset();
-        expect_same_runs(std::string(c.what) + " in mixed budgets", mixed_budgets(rng, 600000));
+        expect_same_image_runs(c.what, c.rom, cart);
+    }
+}
+
+// The published cartridges, where the shared folder has them, on the built-in ROM.
+TEST(SchedulerReference, SharedCartridges) {
+    std::vector<std::filesystem::path> carts;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(SHARED_CARTS, error))
+        if (entry.path().extension() == ".bin") carts.push_back(entry.path());
+    if (carts.empty()) GTEST_SKIP() << "no shared cartridges in " << SHARED_CARTS;
+    std::sort(carts.begin(), carts.end());
+    for (const std::filesystem::path &path : carts) {
+        const std::vector<uint8_t> cart = read_file(path.c_str());
+        ASSERT_FALSE(cart.empty()) << path;
+        expect_same_image_runs(path.filename().string(), nullptr, cart);
     }
 }
 

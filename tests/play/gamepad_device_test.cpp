@@ -10,7 +10,7 @@
 #include "display/gamepad.h"
 #include "display/input.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "display/gamepad.h"
 #include "machine/beam.h"
 #include "machine/controller.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
 
 // SDL's stick values against the console's potentiometer: a dead zone around the

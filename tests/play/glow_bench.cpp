@@ -12,8 +12,7 @@
 #include "display/video.h"
 #include "host/loader.h"
 #include "host/options.h"
-#include "machine/memory.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "machine/vector.h"
 
 namespace {

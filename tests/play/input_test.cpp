@@ -9,9 +9,8 @@
 #include "display/input.h"
 #include "host/host.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "sound/audio_ring.h"
 #include "sound/audio_stream.h"
 #include "sound/psg_chip.h"

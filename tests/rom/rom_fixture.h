@@ -15,9 +15,8 @@
 
 #include "data/builtin_rom.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "host/rewind.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine/state.h"
 #include "state_fixture.h"
 

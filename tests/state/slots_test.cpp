@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/slots.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/builtin_rom.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/state.h"
 
 using Bytes = std::vector<uint8_t>;

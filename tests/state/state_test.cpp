@@ -11,9 +11,8 @@
 
 #include "cpu/cpu.h"
 #include "machine/beam.h"
-#include "machine/memory.h"
+#include "machine/console.h"
 #include "machine/psg.h"
-#include "machine/scheduler.h"
 #include "machine/state.h"
 #include "state_fixture.h"
 #include "machine/vector.h"

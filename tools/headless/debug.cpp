@@ -5,8 +5,7 @@
 #include "cpu/alu.h"
 #include "cpu/cpu.h"
 #include "cpu/opcodes.h"
-#include "machine/memory.h"
-#include "machine/scheduler.h"
+#include "machine/console.h"
 #include "machine/via.h"
 #include "tools/headless/debug_internal.h"
 

@@ -1,0 +1,320 @@
+// The board: the address decoder, the reset of every part, the chips' wiring, and the
+// run loop that settles the chips' owed cycles at each access that could see them.
+#include "machine/console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cpu/cpu.h"
+#include "machine/psg.h"
+#include "machine/vector.h"
+
+uint8_t system_rom[SYSTEM_ROM_SIZE];
+uint8_t cartridge_rom[CARTRIDGE_ROM_SIZE];
+uint8_t ram[RAM_SIZE];
+int32_t frame_countdown = FRAME_CYCLES;
+int64_t machine_frames;
+int64_t machine_time;
+void (*machine_render_hook)();
+
+constexpr int BLOCK_IO = 6;      // 0xC000-0xDFFF
+constexpr int BLOCK_SYSTEM = 7;  // 0xE000-0xFFFF
+constexpr uint16_t IO_RAM_SELECT = 0x0800;
+constexpr uint16_t IO_VIA_SELECT = 0x1000;
+constexpr uint16_t CARTRIDGE_END = 0x7FFF;
+
+// ---------------------------------------------------------------- owed cycles
+
+// Time in cycles from the start of the current machine_run call: the processor's
+// finished runs, and how far each chip has been brought. A chip may lag behind the
+// processor, and the two chips behind each other, while they are quiet: each end
+// is the time up to which its chip, left alone from where it is, changes nothing
+// but its counters and position. The beam's end holds while the VIA's levels do,
+// that is up to the VIA's end, so either chip may be brought to any time up to
+// the earlier of the two ends in one go.
+static int64_t machine_clock;
+static int64_t via_at, beam_at;
+static int64_t via_end, beam_end;
+constexpr int64_t END_NOT_KNOWN = -1;
+
+static void machine_forget_ends() { via_end = beam_end = END_NOT_KNOWN; }
+
+[[gnu::noinline]] static void machine_know_ends() {
+    if (via_end == END_NOT_KNOWN) via_end = via_at + via_quiet();
+    if (beam_end == END_NOT_KNOWN) beam_end = beam_at + beam_quiet(machine_beam_controls());
+}
+
+static inline int64_t machine_quiet_end() {
+    if ((via_end | beam_end) < 0) machine_know_ends();
+    return std::min(via_end, beam_end);
+}
+
+static inline void machine_bring_via(int64_t t) {
+    if (t > via_at) via_advance(int32_t(t - via_at));
+    via_at = t;
+}
+
+static inline void machine_bring_beam(int64_t t) {
+    if (t > beam_at) beam_advance(int32_t(t - beam_at), machine_beam_controls());
+    beam_at = t;
+}
+
+// Both chips up to time t, each cycle exactly as machine_cycle would make it: quiet
+// stretches in one go, the cycle of an event on its own.
+static void machine_settle(int64_t t) {
+    for (;;) {
+        const int64_t end = machine_quiet_end();
+        if (t <= end) {
+            machine_bring_beam(t);
+            machine_bring_via(t);
+            return;
+        }
+        machine_bring_beam(end);
+        machine_bring_via(end);
+        machine_cycle();
+        via_at = beam_at = end + 1;
+        machine_forget_ends();
+    }
+}
+
+// The time of an access: the processor's current run has finished the steps before
+// the accessing instruction.
+static inline int64_t machine_now() { return machine_clock + cpu_run_cycles; }
+
+// What an access changes, and so which chips it needs brought to its time first and
+// whose quiet stretch it ends: the VIA's (its timers, shift register and pulses), the
+// beam's (its controls, rates and brightness).
+enum ViaAccessEffect : uint8_t {
+    CHANGES_NOTHING = 0,
+    CHANGES_VIA = 1,
+    CHANGES_BEAM = 2,
+};
+
+// The chips an access can see brought up to its time. Within the quiet stretch the
+// other may stay behind.
+[[gnu::always_inline]] static inline void machine_catch_up(uint8_t chips) {
+    const int64_t now = machine_now();
+    if (now > machine_quiet_end()) {
+        machine_settle(now);
+        return;
+    }
+    if (chips & CHANGES_BEAM) machine_bring_beam(now);
+    if (chips & CHANGES_VIA) machine_bring_via(now);
+}
+
+static int32_t machine_run_bound;  // the current run's end for the budget and the frame boundary
+static int machine_run_irq;        // the IRQ line the current run was started with
+
+// The processor may run on while the chips stay quiet: up to the step that starts
+// after the quiet stretch, or that ends the budget or crosses the frame boundary.
+static inline void machine_bound_run() {
+    const int64_t quiet_left = machine_quiet_end() - machine_clock + 1;
+    cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
+}
+
+// After an access: the quiet stretches it ended, the processor's run bounded anew, and
+// ended if the IRQ line has changed.
+static void machine_recheck(uint8_t effect) {
+    if (effect & CHANGES_VIA) via_end = END_NOT_KNOWN;
+    if (effect & CHANGES_BEAM) beam_end = END_NOT_KNOWN;
+    machine_bound_run();
+    // The line is sampled once per step: a change is seen from the next one.
+    if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
+}
+
+// ---------------------------------------------------------------- the VIA's ports
+
+// Port A's pins: the sound chip drives them during its read cycle, else ORA does.
+static uint8_t machine_port_a_pins() {
+    const uint8_t bus = (via.orb & ORB_PSG_BUS) >> ORB_PSG_BUS_SHIFT;
+    return bus == PSG_BUS_READ ? psg_bus_read() : via.ora;
+}
+
+// Every port write repeats the sound chip's bus cycle, at the writing instruction's
+// first cycle, then feeds the multiplexer.
+static void machine_ports_written() {
+    psg_bus(static_cast<uint8_t>((via.orb & ORB_PSG_BUS) >> ORB_PSG_BUS_SHIFT), via.ora,
+            machine_time + cpu_run_cycles);
+    beam_mux_update(via.orb);
+}
+
+// What a read needs settled first. In the cycles the board lets pass in one go only
+// the counters and the shift clock move, so most reads need nothing.
+enum ViaReadNeed : uint8_t {
+    READ_ANY_TIME,  // the value and its effects do not depend on the owed cycles
+    READ_COUNTER,   // the counter has to be current
+    READ_CHANGES,   // current state first, and the read changes what comes next
+};
+
+static const ViaReadNeed via_read_needs[16] = {
+    READ_ANY_TIME, READ_CHANGES,  READ_ANY_TIME, READ_ANY_TIME,  // ORB ORA DDRB DDRA
+    READ_CHANGES,  READ_COUNTER,  READ_ANY_TIME, READ_ANY_TIME,  // T1C-L T1C-H T1L-L T1L-H
+    READ_CHANGES,  READ_COUNTER,  READ_CHANGES,  READ_ANY_TIME,  // T2C-L T2C-H SR ACR
+    READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
+};
+
+uint8_t machine_via_read(int reg) {
+    reg &= 0xF;
+    const ViaReadNeed need = via_read_needs[reg];
+    // A read that needs nothing returns the same until something happens: the
+    // processor may count the rounds of a loop that only polls it. The others may not.
+    if (need != READ_ANY_TIME) {
+        cpu_side_effects = 1;
+        machine_catch_up(need == READ_COUNTER ? CHANGES_VIA : CHANGES_VIA | CHANGES_BEAM);
+    }
+    const uint8_t value = via_read(reg, machine_port_a_pins(), beam.compare_bit);
+    // ORA's handshake, a timer stopped (timer 1's PB7 rises), the shift restarted.
+    if (need == READ_CHANGES) machine_recheck(CHANGES_VIA | CHANGES_BEAM);
+    return value;
+}
+
+// What each register's write changes. The latches are read only at an expiry, which
+// never falls in a quiet stretch, and IFR and IER steer only the IRQ line.
+static const uint8_t via_write_effects[16] = {
+    CHANGES_BEAM,                // ORB: the multiplexer and RAMP; CB2's handshake below
+    CHANGES_BEAM,                // ORA: the DAC; CA2's handshake below
+    CHANGES_NOTHING,             // DDRB
+    CHANGES_NOTHING,             // DDRA
+    CHANGES_NOTHING,             // T1C-L: the latch
+    CHANGES_VIA | CHANGES_BEAM,  // T1C-H: timer 1 starts, its PB7 falls
+    CHANGES_NOTHING,             // T1L-L
+    CHANGES_NOTHING,             // T1L-H
+    CHANGES_VIA,                 // T2C-L: also the shift clock's period
+    CHANGES_VIA,                 // T2C-H
+    CHANGES_VIA,                 // SR: its output changes only at the next shift
+    CHANGES_VIA | CHANGES_BEAM,  // ACR: the modes, and the sources of RAMP and BLANK
+    CHANGES_VIA | CHANGES_BEAM,  // PCR: CA2 and CB2
+    CHANGES_NOTHING,             // IFR
+    CHANGES_NOTHING,             // IER
+    CHANGES_BEAM,                // ORA without handshake
+};
+
+static bool machine_pulse_low() {
+    return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
+}
+
+void machine_via_write(int reg, uint8_t value) {
+    reg &= 0xF;
+    const uint8_t effect = via_write_effects[reg];
+    if (effect == CHANGES_BEAM) {
+        // A port: the VIA's counters may stay behind, as nothing they move is touched.
+        machine_catch_up(CHANGES_BEAM);
+        via_write(reg, value);
+        if (reg != VIA_ORB) beam_dac(value);
+        machine_ports_written();
+        // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
+        // ends after the next cycle.
+        if (machine_pulse_low()) {
+            machine_bring_via(machine_now());
+            via_end = via_at;
+        }
+    } else {
+        if (effect != CHANGES_NOTHING) machine_catch_up(effect);
+        via_write(reg, value);
+    }
+    machine_recheck(effect);
+}
+
+// ---------------------------------------------------------------- the decoder
+
+uint8_t machine_read(uint16_t address) {
+    switch (address >> 13) {
+    case BLOCK_SYSTEM: return system_rom[address & 0x1FFF];
+    case BLOCK_IO:
+        // RAM wins a read where both chips are selected: the VIA sees only writes there.
+        if (address & IO_RAM_SELECT) return ram[address & 0x3FF];
+        if (address & IO_VIA_SELECT) return machine_via_read(address & 0xF);
+        return MACHINE_OPEN_BUS;
+    default:
+        if (address > CARTRIDGE_END) return MACHINE_OPEN_BUS;
+        return cartridge_rom[address];
+    }
+}
+
+void machine_write(uint16_t address, uint8_t value) {
+    if (address >> 13 != BLOCK_IO) return;
+    if (address & IO_RAM_SELECT) ram[address & 0x3FF] = value;
+    if (address & IO_VIA_SELECT) machine_via_write(address & 0xF, value);
+}
+
+// Open bus, as a page the processor may read directly.
+static uint8_t machine_open_page[256];
+
+// The decoder above, page by page, for the processor's shortcut: every page that
+// reads as ROM, RAM or open bus, and the RAM pages that writes reach alone. The VIA's
+// pages and the RAM pages whose writes also reach the VIA go through the hooks, as
+// do the ROM pages, whose writes are dropped there.
+static void machine_map_pages() {
+    std::memset(machine_open_page, MACHINE_OPEN_BUS, sizeof machine_open_page);
+    cpu_pages_clear();
+    for (int page = 0; page < 256; page++) {
+        const uint16_t address = static_cast<uint16_t>(page << 8);
+        const uint8_t *read = machine_open_page;
+        uint8_t *write = nullptr;
+        switch (address >> 13) {
+        case BLOCK_SYSTEM: read = system_rom + (address & 0x1FFF); break;
+        case BLOCK_IO:
+            if (address & IO_RAM_SELECT) {
+                read = ram + (address & 0x3FF);
+                if (!(address & IO_VIA_SELECT)) write = ram + (address & 0x3FF);
+            } else if (address & IO_VIA_SELECT) {
+                read = nullptr;
+            }
+            break;
+        default:
+            if (address <= CARTRIDGE_END) read = cartridge_rom + address;
+            break;
+        }
+        cpu_pages.read[page] = read;
+        cpu_pages.write[page] = write;
+    }
+    // Within a run of the processor, the only reads through the hooks that the board
+    // calls pure return the same until the run's limit.
+    cpu_pages.pure_loops = 1;
+}
+
+// ---------------------------------------------------------------- reset and run
+
+void machine_reset() {
+    for (int i = 0; i < RAM_SIZE; i++) ram[i] = static_cast<uint8_t>(i);
+    psg_reset();
+    via_reset();
+    beam_reset();
+    vector_reset();
+    frame_countdown = FRAME_CYCLES;
+    machine_frames = 0;
+    bus_read = machine_read;
+    bus_write = machine_write;
+    machine_map_pages();
+    cpu_reset();
+}
+
+void machine_run(int32_t cycles) {
+    int32_t budget = cycles;
+    // Anything may have changed the machine between calls; its time starts afresh.
+    machine_clock = via_at = beam_at = 0;
+    machine_forget_ends();
+    while (budget > 0) {
+        // Until the run ends nothing that the board does after a step can happen.
+        machine_run_bound = std::min(budget, frame_countdown + 1);
+        machine_run_irq = via.ifr & IFR_IRQ;
+        machine_bound_run();
+        const int32_t n = cpu_run(machine_run_irq, 0);
+        machine_clock += n;
+        machine_time += n;
+        if (machine_clock > machine_quiet_end()) machine_settle(machine_clock);
+        budget -= n;
+        frame_countdown -= n;
+        // The boundary falls after the instruction that crossed it.
+        if (frame_countdown < 0) {
+            machine_settle(machine_clock);
+            frame_countdown += FRAME_CYCLES;
+            machine_frames++;
+            if (machine_render_hook) machine_render_hook();
+            vector_frame_end();
+            machine_forget_ends();
+        }
+    }
+    machine_settle(machine_clock);
+    psg_sound_to(machine_time);
+}
