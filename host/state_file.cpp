@@ -52,7 +52,8 @@ bool host_save_state(const char *path, std::string &error) {
 }
 
 bool host_load_state(const char *path, std::string &error) {
-    const int fd = ::open(path, O_RDONLY);
+    // Non-blocking, so that a named pipe is refused at once rather than waiting for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(error, "can't load state", path, std::strerror(errno));
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

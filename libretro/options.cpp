@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libretro/core.h"
+
 namespace {
 
 const retro_variable OPTION_LIST[] = {
@@ -48,6 +50,8 @@ bool libretro_options_parse(const char *key, const char *value, LibretroOptions 
         int w = 0, h = 0;
         char tail = 0;
         if (std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0) return false;
+        // The frontend was told the largest picture the core hands over.
+        if (w > LIBRETRO_MAX_WIDTH || h > LIBRETRO_MAX_HEIGHT) return false;
         out.width = w;
         out.height = h;
         return true;

@@ -233,6 +233,25 @@ TEST_F(LibretroCore, PictureSizeAndLineWidthFollowTheOptions) {
     EXPECT_GT(lit_pixels(), thin / 4 * 2);
 }
 
+// A size the option does not offer, from a hand-edited options file, keeps the
+// default picture; none may exceed the largest the core declared.
+TEST_F(LibretroCore, PictureSizesBeyondTheDeclaredLargestAreRefused) {
+    const char *const refused[] = {"1321x1640", "1320x1641", "4000x4000", "0x410", "330x410 and more"};
+    for (const char *value : refused) {
+        option_values = {{"quenrix_resolution", value}};
+        ASSERT_TRUE(load(nullptr)) << value;
+        run_frames(1);
+        EXPECT_EQ(picture_width, 660u) << value;
+        EXPECT_EQ(picture_height, 820u) << value;
+        core.unload_game();
+    }
+    option_values = {{"quenrix_resolution", "1320x1640"}};
+    ASSERT_TRUE(load(nullptr));
+    run_frames(1);
+    EXPECT_EQ(picture_width, 1320u);
+    EXPECT_EQ(picture_height, 1640u);
+}
+
 TEST_F(LibretroCore, GlowSpreadsLightAroundTheStrokes) {
     ASSERT_TRUE(load(nullptr));
     run_frames(5);
