@@ -1,11 +1,11 @@
 # RetroArch itself runs the core under Xvfb with a shared cartridge (or, without the
 # shared folder, the built-in ROM's own screen) and takes its own screenshot at the
 # last frame: the picture must show the game's strokes.
-retroarch=$1 core=$2 src=$3
+retroarch=$1 core=$2 src=$3 carts=$4
 source "$src/tests/e2e/lib.sh"
 e2e_init
 
-cart="$src/../shared/carts/vecpong.bin"
+cart="$carts/vecpong.bin"
 content=()
 [ -f "$cart" ] && content=("$cart")
 
