@@ -46,6 +46,11 @@ static const IndexedMode indexed_modes[32] = {
     {IDX_PCR8, 4},      {IDX_PCR16, 8},     {IDX_UNDEFINED, 0}, {IDX_EXTENDED, 5},   // 0x1C
 };
 
+// The forms that do not exist, and the extended form with any post-byte but its one.
+static bool indexed_undefined(const IndexedMode &mode, uint8_t post) {
+    return mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT);
+}
+
 static uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
 
 uint16_t ea_indexed(int &cycles) {
@@ -58,7 +63,7 @@ uint16_t ea_indexed(int &cycles) {
     }
 
     const IndexedMode &mode = indexed_modes[post & 0x1F];
-    if (mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT)) {
+    if (indexed_undefined(mode, post)) {
         cpu_fault(CPU_FAULT_POSTBYTE, "undefined post-byte\n");
         return EA_UNDEFINED;
     }
@@ -182,6 +187,6 @@ void op_tfr() {
 int ea_indexed_cycles(uint8_t post) {
     if (!(post & POST_NOT_OFFSET5)) return 1;
     const IndexedMode &mode = indexed_modes[post & 0x1F];
-    if (mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT)) return -1;
+    if (indexed_undefined(mode, post)) return -1;
     return mode.cycles;
 }

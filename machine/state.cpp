@@ -208,8 +208,8 @@ void state_capture(MachineImage &m) {
     m.time = machine_time;
 }
 
-// A fresh reset first: the bus hooks, the processor's page map, the scheduler's and
-// the display list's own bookkeeping are then as after any reset, and every field a
+// A fresh reset first: the bus hooks, the processor's page map, the board's and the
+// display list's own bookkeeping are then as after any reset, and every field a
 // state holds is overwritten.
 void state_commit(const MachineImage &m) {
     machine_reset();

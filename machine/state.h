@@ -20,9 +20,9 @@ constexpr uint32_t STATE_VERSION = 1;
 
 enum StateResult {
     STATE_OK,
-    STATE_NOT_A_STATE,       // too short for a header, or no magic
+    STATE_NOT_A_STATE,       // does not start with the magic
     STATE_OTHER_VERSION,     // a version this program does not read
-    STATE_TRUNCATED,         // fewer bytes than its length says
+    STATE_TRUNCATED,         // fewer bytes than its length says, or empty, or a start of the magic
     STATE_DAMAGED,           // more bytes than its length says, or a checksum that fails
     STATE_OTHER_ROM,         // made with another system ROM
     STATE_OTHER_CARTRIDGE,   // made with another cartridge

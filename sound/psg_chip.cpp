@@ -85,7 +85,7 @@ void psg_chip_write(int reg, uint8_t value) {
 // A counter that moves once every `period` ticks: how many times it does in n ticks.
 // A count already at or past the period (the period was lowered) moves at the next tick.
 static uint32_t psg_count(uint32_t &count, uint32_t period, uint32_t n) {
-    const uint32_t first = count + 1 >= period ? 1 : period - count;
+    const uint32_t first = count >= period - 1 ? 1 : period - count;
     if (n < first) {
         count += n;
         return 0;
@@ -142,7 +142,7 @@ void psg_chip_run(uint32_t n) {
 }
 
 // Ticks until a counter next moves.
-static uint32_t psg_ticks_to_move(uint32_t count, uint32_t period) { return count + 1 >= period ? 1 : period - count; }
+static uint32_t psg_ticks_to_move(uint32_t count, uint32_t period) { return count >= period - 1 ? 1 : period - count; }
 
 static uint8_t psg_channel_level(int channel) {
     const uint8_t amplitude = psg_chip.regs[psg_amplitude(channel)];

@@ -1,5 +1,5 @@
 // A machine at power-on, port writes as the console program makes them, and the
-// per-cycle order of the scheduler, for tests of the beam and the display list.
+// per-cycle order of the board, for tests of the beam and the display list.
 #pragma once
 #include <cstdint>
 #include <initializer_list>

@@ -33,7 +33,7 @@ inline void machine_with_program(std::initializer_list<uint8_t> program, uint8_t
     machine_reset();
 }
 
-// n cycles of the VIA alone, in the order the scheduler steps it (no beam between).
+// n cycles of the VIA alone, in the order the board steps it (no beam between).
 inline void via_cycles(int n) {
     for (int i = 0; i < n; i++) {
         via_step();

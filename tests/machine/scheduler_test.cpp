@@ -1,4 +1,4 @@
-// The scheduler with the real processor running hand-assembled programs from the
+// The board's run loop with the real processor running hand-assembled programs from the
 // cartridge area (the cartridge is otherwise filled with NOPs, 2 cycles each).
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-// The scheduler as a plain loop: each instruction, then each of its cycles.
+// The board's run loop in its plain form: each instruction, then each of its cycles.
 void reference_run(int32_t cycles) {
     int32_t budget = cycles;
     while (budget > 0) {

@@ -79,6 +79,23 @@ TEST(PsgEnvelope, RampLengthAndRestart) {
     EXPECT_EQ(psg_chip_envelope_level(), 0) << "the same shape written again restarts the ramp";
 }
 
+// A count at or past its period (the period was lowered, or a state put it there)
+// moves at the next tick, however far past it is.
+TEST(PsgEnvelope, CountPastThePeriodMovesAtTheNextTick) {
+    const uint32_t counts[] = {1, 2, 40000, UINT32_MAX - 1, UINT32_MAX};
+    for (uint32_t count : counts) {
+        psg_chip_reset();
+        write(PSG_ENVELOPE_FINE, 1);
+        write(PSG_ENVELOPE_SHAPE, PSG_SHAPE_CONT | PSG_SHAPE_ATT);
+        write(PSG_AMPLITUDE_A, PSG_AMPLITUDE_M);
+        psg_chip.envelope_count = count;
+        EXPECT_EQ(psg_chip_quiet_ticks(), 1u) << count;
+        psg_chip_run(1);
+        EXPECT_EQ(psg_chip_envelope_level(), 1) << count;
+        EXPECT_EQ(psg_chip.envelope_count, 0u) << count;
+    }
+}
+
 // Every level is 3 dB below the next (a factor of the square root of 2 in voltage),
 // and level 0 is silent.
 TEST(PsgDac, LogarithmicSteps) {
