@@ -6,7 +6,8 @@
 #   pic_column NAME X        how many pixels of column X are lit
 #   pic_any_lit NAME         true when something is lit
 #   pic_same A B             true when two shots are equal pixel for pixel
-#   pic_wait SECONDS CHECK   runs CHECK (a function) on fresh shots named "now" until it holds
+#   pic_wait SECONDS CHECK   runs CHECK (a function) on fresh shots named "now" until it holds,
+#                            for at least SECONDS and E2E_WAIT
 
 # With no window id, import would wait for a click on a window: fail instead.
 pic_shot() {
@@ -24,7 +25,10 @@ pic_column() {
 pic_any_lit() { read -r _ _ w _ < <(pic_lit "$1"); [ "$w" -gt 0 ]; }
 pic_same() { [ "$(compare -metric AE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1)" = 0 ]; }
 pic_wait() {
-  local limit=$(( $1 * 10 )) n=0
+  # Never less than the window tests' common bound, so a sanitizer build has its time.
+  local seconds=$1
+  [ "$seconds" -lt "$E2E_WAIT" ] && seconds=$E2E_WAIT
+  local limit=$(( seconds * 10 )) n=0
   shift
   until pic_shot now && "$@"; do
     n=$((n + 1)); [ $n -gt $limit ] && fail "$* did not hold within $(( limit / 10 )) s"
