@@ -150,6 +150,24 @@ TEST_F(Debug, ProfileChargesEveryCycleToARoutine) {
     EXPECT_EQ(lines[i + 2].rfind("frame 0 " + std::to_string(total) + ": done ", 0), 0u) << lines[i + 2];
 }
 
+// A run from a saved state profiles only the frames it runs, numbered as the machine counts them.
+TEST_F(Debug, ProfileFromALoadedStateCountsOnlyItsFrames) {
+    RunResult saved = run(std::string("-b ") + TRACE_ROM + " --frames 20 --save-state " + file("state").string());
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    RunResult r = run(std::string("-b ") + TRACE_ROM + " --load-state " + file("state").string() +
+                      " --frames 2 --profile " + file("profile").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = lines_of(slurp(file("profile")));
+    ASSERT_FALSE(lines.empty());
+    std::vector<std::string> frames;
+    for (const std::string &line : lines)
+        if (line.rfind("frame ", 0) == 0) frames.push_back(line.substr(0, line.find(' ', 6)));
+    EXPECT_EQ(lines[0].substr(lines[0].find(" frames ")), " frames " + std::to_string(frames.size())) << lines[0];
+    ASSERT_FALSE(frames.empty());
+    EXPECT_LE(frames.size(), 3u);
+    EXPECT_EQ(frames[0], "frame 20");
+}
+
 struct SessionCase {
     const char *what;
     std::string script;

@@ -167,6 +167,21 @@ TEST_F(Headless, BenchPrintsItsFigures) {
     EXPECT_GE(std::stoll(lines[0].substr(16)), 100000);
 }
 
+// From a loaded state the figures are this run's alone, not the state's cycles too.
+TEST_F(Headless, BenchFromALoadedStateCountsOnlyItsCycles) {
+    RunResult saved = run_probe("--frames 20 --save-state " + file("state").string());
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    RunResult r = run_probe("--load-state " + file("state").string() + " --frames 2 --bench");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_FALSE(lines.empty()) << r.out;
+    ASSERT_EQ(lines[0].rfind("emulated_cycles ", 0), 0u) << lines[0];
+    const int64_t cycles = std::stoll(lines[0].substr(16));
+    // Two frame boundaries from a state saved inside a frame: between one and three frames.
+    EXPECT_GE(cycles, 50000);
+    EXPECT_LT(cycles, 150000) << "the twenty frames before the state are not this run's";
+}
+
 TEST_F(Headless, HelpPrintsTheUsage) {
     RunResult r = run("-h");
     EXPECT_EQ(r.status, 0);

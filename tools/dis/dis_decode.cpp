@@ -1,6 +1,6 @@
 // One instruction from its bytes: the mnemonic from the reverse index, the operand
 // written so that quenrix-asm picks exactly the same encoding (forced direct,
-// extended and offset sizes), and the cycles from the processor's own tables.
+// extended and offset sizes), and the cycles as the assembler's listing counts them.
 #include <cstdio>
 
 #include "cpu/addressing.h"
@@ -19,16 +19,11 @@ const char *const kPairNames[16] = {"D", "X", "Y", "U", "S", "PC", nullptr, null
 struct StackName {
     uint8_t bit;
     const char *name;  // null for the other stack pointer
-    int bytes;
 };
 const StackName kStackNames[] = {
-    {PSH_PC, "PC", 2}, {PSH_SP, nullptr, 2}, {PSH_Y, "Y", 2},  {PSH_X, "X", 2},
-    {PSH_DP, "DP", 1}, {PSH_B, "B", 1},      {PSH_A, "A", 1}, {PSH_CC, "CC", 1},
+    {PSH_PC, "PC"}, {PSH_SP, nullptr}, {PSH_Y, "Y"}, {PSH_X, "X"},
+    {PSH_DP, "DP"}, {PSH_B, "B"},      {PSH_A, "A"}, {PSH_CC, "CC"},
 };
-
-// Cycles of the stacking instructions beyond their table entries: the twelve
-// bytes of the entire register set.
-constexpr int STACK_ALL_BYTES = 12;
 
 // Immediate words that are most likely addresses.
 const char *const kPointerLoads[] = {"LDX", "LDY", "LDU", "LDS", "CMPX", "CMPY", "CMPU", "CMPS"};
@@ -83,10 +78,9 @@ bool relative_target(const Decoder &d, int offset, uint16_t &target) {
 
 // The indexed operand after the post-byte; false when the assembler has no way to
 // write this post-byte (it would choose another).
-bool indexed_operand(Decoder &d, std::string &out, int &extra) {
+bool indexed_operand(Decoder &d, std::string &out) {
     if (!need(d, 1)) return false;
     uint8_t post = take8(d);
-    extra = ea_indexed_cycles(post);
     const char *r = kIndexNames[(post >> 5) & 3];
     if (!(post & 0x80)) {
         int offset = (post & 0x0F) - (post & 0x10);
@@ -94,7 +88,7 @@ bool indexed_operand(Decoder &d, std::string &out, int &extra) {
         // A zero 5-bit offset exists, but the assembler writes ",R" for it.
         return offset != 0;
     }
-    if (extra < 0) {
+    if (ea_indexed_cycles(post) < 0) {
         out = "?";
         return false;
     }
@@ -151,13 +145,11 @@ bool indexed_operand(Decoder &d, std::string &out, int &extra) {
     return ok;
 }
 
-std::string stack_list(uint8_t mask, const char *other, int &bytes) {
+std::string stack_list(uint8_t mask, const char *other) {
     std::string s;
-    bytes = 0;
     for (const StackName &n : kStackNames) {
         if (!(mask & n.bit)) continue;
         s += (s.empty() ? "" : ",") + std::string(n.name ? n.name : other);
-        bytes += n.bytes;
     }
     return s.empty() ? "#$00" : s;
 }
@@ -169,18 +161,10 @@ bool is_pointer_load(const char *name) {
 }
 
 // The operand of one row of the table; false when it cannot be written back.
-bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::string &out, int &cycles,
-             std::string &cycle_text) {
+bool operand(Decoder &d, const DisEntry &e, std::string &out) {
     const AsmOp &op = *e.op;
-    cycles = cpu_base_cycles(page, opcode);
     switch (op.kind) {
-    case ASM_INHERENT:
-        // SWI, SWI2 and SWI3 stack everything; RTI pulls everything only when E is set.
-        if (op.name == std::string("SWI") || op.name == std::string("SWI2") || op.name == std::string("SWI3"))
-            cycles += STACK_ALL_BYTES;
-        if (op.name == std::string("RTI"))
-            cycle_text = std::to_string(cycles + 3) + "/" + std::to_string(cycles + STACK_ALL_BYTES);
-        return true;
+    case ASM_INHERENT: return true;
     case ASM_GENERAL:
         switch (e.mode) {
         case MODE_IMM:
@@ -201,12 +185,7 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
             if (!need(d, 1)) return false;
             out = "<" + dis_hex(take8(d), 2);
             return true;
-        case MODE_IDX: {
-            int extra = 0;
-            bool ok = indexed_operand(d, out, extra);
-            if (extra > 0) cycles += extra;
-            return ok;
-        }
+        case MODE_IDX: return indexed_operand(d, out);
         default: {
             if (!need(d, 2)) return false;
             uint16_t a = take16(d);
@@ -222,7 +201,6 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
         bool ok = relative_target(d, offset, target);
         d.insn.target = target;
         out = address_text(d.names, target);
-        if (page == 0 && opcode != 0x8D) cycles = 3;
         return ok;
     }
     case ASM_LONG: {
@@ -231,21 +209,16 @@ bool operand(Decoder &d, const DisEntry &e, int page, uint8_t opcode, std::strin
         uint16_t target = uint16_t(next_address(d) + offset);
         d.insn.target = target;
         out = address_text(d.names, target);
-        // The conditional long branches cost one more when taken; LBRN never is.
-        if (page == 1) cycle_text = opcode == 0x21 ? "5" : "5/6";
         return true;
     }
     case ASM_IMM8:
         if (!need(d, 1)) return false;
         out = "#" + dis_hex(take8(d), 2);
-        if (op.name == std::string("CWAI")) cycles += STACK_ALL_BYTES;
         return true;
     case ASM_STACK_S:
     case ASM_STACK_U: {
         if (!need(d, 1)) return false;
-        int bytes = 0;
-        out = stack_list(take8(d), op.kind == ASM_STACK_S ? "U" : "S", bytes);
-        cycles += bytes;
+        out = stack_list(take8(d), op.kind == ASM_STACK_S ? "U" : "S");
         return true;
     }
     case ASM_PAIR: {
@@ -273,12 +246,11 @@ DisInsn dis_decode(uint16_t address, const uint8_t *bytes, int avail, const DisN
         d.pos = 2;
     }
     const DisEntry &e = dis_lookup(page, opcode);
-    std::string op_text, cycle_text;
-    int cycles = 0;
+    std::string op_text;
     bool ok;
     if (e.op) {
         d.insn.exists = true;
-        ok = operand(d, e, page, opcode, op_text, cycles, cycle_text);
+        ok = operand(d, e, op_text);
         d.insn.insn = pad(e.op->name) + op_text;
         d.insn.call = e.op->name == std::string("JSR") || e.op->name == std::string("BSR") ||
                       e.op->name == std::string("LBSR");
@@ -289,7 +261,7 @@ DisInsn dis_decode(uint16_t address, const uint8_t *bytes, int avail, const DisN
         d.insn.exists = true;
         d.insn.target = target;
         d.insn.insn = pad("LBRA") + address_text(names, target) + " (prefixed form)";
-        cycles = 6;
+        d.insn.cycles = "6";
         ok = false;
     } else {
         d.insn.exists = false;
@@ -304,6 +276,7 @@ DisInsn dis_decode(uint16_t address, const uint8_t *bytes, int avail, const DisN
     }
     d.insn.source = ok;
     d.insn.text = ok ? d.insn.insn : fcb(bytes, d.insn.length);
-    d.insn.cycles = !d.insn.exists ? "0" : !cycle_text.empty() ? cycle_text : std::to_string(cycles);
+    if (!d.insn.exists) d.insn.cycles = "0";
+    else if (d.insn.cycles.empty()) d.insn.cycles = asm_cycles(std::vector<uint8_t>(bytes, bytes + d.insn.length));
     return d.insn;
 }

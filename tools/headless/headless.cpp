@@ -236,8 +236,9 @@ int main(int argc, char **argv) {
     if (opts.dump_path || stopped) write_dump(opts.dump_path ? opts.dump_path : "-");
     if (opts.svg_path) write_svg(opts.svg_path);
     if (opts.bench) {
-        double cycles = double(cycles_run());
-        std::printf("emulated_cycles %lld\n", (long long)cycles_run());
+        // This run's cycles: a loaded state's came before the timing started.
+        double cycles = double(cycles_run() - start_cycles);
+        std::printf("emulated_cycles %lld\n", (long long)(cycles_run() - start_cycles));
         std::printf("host_seconds %.6f\n", seconds);
         std::printf("emulated_mhz %.3f\n", seconds > 0 ? cycles / seconds / 1e6 : 0.0);
         std::printf("realtime_ratio %.2f\n", seconds > 0 ? cycles / 1.5e6 / seconds : 0.0);

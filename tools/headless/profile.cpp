@@ -19,7 +19,9 @@ struct Routine {
 
 std::vector<Routine> routines;
 std::vector<int32_t> routine_of;                   // by address, -1 until first met
-std::vector<std::map<int32_t, int64_t>> by_frame;  // frame -> routine -> cycles
+std::vector<std::map<int32_t, int64_t>> by_frame;  // frame - first_frame -> routine -> cycles
+// The frame of the first step: a run from a loaded state starts far from frame 0.
+int64_t first_frame = -1;
 
 int32_t routine_index(uint16_t pc) {
     int32_t &slot = routine_of[pc];
@@ -57,8 +59,10 @@ void profile_add(uint16_t pc, int64_t cycles, int64_t frame) {
     int32_t r = routine_index(pc);
     routines[r].cycles += cycles;
     routines[r].steps++;
-    if (frame >= int64_t(by_frame.size())) by_frame.resize(size_t(frame) + 1);
-    by_frame[size_t(frame)][r] += cycles;
+    if (first_frame < 0) first_frame = frame;
+    const size_t index = size_t(frame - first_frame);
+    if (index >= by_frame.size()) by_frame.resize(index + 1);
+    by_frame[index][r] += cycles;
 }
 
 bool profile_write(const char *path) {
@@ -94,7 +98,7 @@ bool profile_write(const char *path) {
         });
         int64_t sum = 0;
         for (const auto &[r, c] : spent) sum += c;
-        std::fprintf(f, "frame %zu %" PRId64 ":", frame, sum);
+        std::fprintf(f, "frame %" PRId64 " %" PRId64 ":", first_frame + int64_t(frame), sum);
         for (const auto &[r, c] : spent) std::fprintf(f, " %s %" PRId64, routines[r].name.c_str(), c);
         std::fputc('\n', f);
     }
