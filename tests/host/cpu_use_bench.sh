@@ -32,7 +32,12 @@ emulated_cycles() {
 
 e2e_start "$bin/quenrix"
 wid=$(e2e_wait_window quenrix)
-sleep 1  # past the start-up
+# Past the start-up: the progress line, then the console's clock moving.
+e2e_wait_output Done
+n=0
+until m=$(emulated_cycles) && [ -n "$m" ] && [ "$m" -gt 0 ]; do
+  sleep 0.05; n=$((n + 1)); [ $n -gt $((E2E_WAIT * 20)) ] && break
+done
 m0=$(emulated_cycles) t0=$(now_ns)
 running=$(cpu_percent "$seconds")
 m1=$(emulated_cycles) t1=$(now_ns)

@@ -39,16 +39,22 @@ until in_game; do
   sleep 0.5
 done
 wait_for still 20
-xdotool keydown j; sleep 2; xdotool keyup j
+# Player 2 keeps to the left: J held until the paddle stops against the wall.
+xdotool keydown j
+wait_for moving 10
+wait_for still 20
+xdotool keyup j
 e2e_key "$wid" f
 wait_for moving 10
 wait_for still 30
-# "P1 SCORED!", then the serve screen: let it settle.
-sleep 3
+# "P1 SCORED!", then the serve screen: still again after the message has changed.
+wait_for moving 10
 wait_for still 10
 e2e_key "$wid" f
-sleep 1
-moving && fail "player 1's controller served player 2's ball"
+# A serve would move the ball within a few frames: watch three stretches for it.
+for k in 1 2 3; do
+  moving && fail "player 1's controller served player 2's ball"
+done
 e2e_key "$wid" 4
 wait_for moving 10
 e2e_key "$wid" Escape
