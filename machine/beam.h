@@ -160,6 +160,7 @@ inline int32_t beam_quiet(BeamControls c) {
     return beam_quiet_far(c);
 }
 
+// Where n steps of r take a coordinate, held within the saturation limit.
 inline int32_t beam_skip_to(int32_t p, int32_t r, int64_t n) {
     const int64_t to = p + r * n;
     if (static_cast<uint64_t>(to) + static_cast<uint64_t>(BEAM_LIMIT) <= 2u * static_cast<uint64_t>(BEAM_LIMIT))
@@ -176,14 +177,22 @@ inline void beam_advance(int32_t n, BeamControls c) {
     int32_t dx, dy;
     beam_step_of(c, dx, dy);
     if ((dx | dy) == 0) return;
+    const int64_t x = beam.x + int64_t(dx) * n, y = beam.y + int64_t(dy) * n;
     if (beam.seg_open) {
-        const int32_t x = beam_skip_to(beam.x, dx, n), y = beam_skip_to(beam.y, dy, n);
-        if (!beam_inside(beam.x, beam.y) || !beam_inside(x, y)) {
-            beam_advance_moving(n, dx, dy);
+        // Inside the area is well within the saturation limit.
+        if (beam_inside(beam.x, beam.y) && static_cast<uint64_t>(x) < static_cast<uint64_t>(BEAM_WIDTH) &&
+            static_cast<uint64_t>(y) < static_cast<uint64_t>(BEAM_HEIGHT)) {
+            beam.seg_x1 = beam.x = static_cast<int32_t>(x);
+            beam.seg_y1 = beam.y = static_cast<int32_t>(y);
             return;
         }
-        beam.seg_x1 = beam.x = x;
-        beam.seg_y1 = beam.y = y;
+        beam_advance_moving(n, dx, dy);
+        return;
+    }
+    // Both well within the limit, the common case, in one compare.
+    if (((static_cast<uint64_t>(x) + BEAM_LIMIT) | (static_cast<uint64_t>(y) + BEAM_LIMIT)) < 2u * uint64_t(BEAM_LIMIT)) {
+        beam.x = static_cast<int32_t>(x);
+        beam.y = static_cast<int32_t>(y);
         return;
     }
     beam.x = beam_skip_to(beam.x, dx, n);
