@@ -190,7 +190,8 @@ inline void beam_advance(int32_t n, BeamControls c) {
         return;
     }
     // Both well within the limit, the common case, in one compare.
-    if (((static_cast<uint64_t>(x) + BEAM_LIMIT) | (static_cast<uint64_t>(y) + BEAM_LIMIT)) < 2u * uint64_t(BEAM_LIMIT)) {
+    constexpr uint64_t limit = BEAM_LIMIT;
+    if (((static_cast<uint64_t>(x) + limit) | (static_cast<uint64_t>(y) + limit)) < 2 * limit) {
         beam.x = static_cast<int32_t>(x);
         beam.y = static_cast<int32_t>(y);
         return;
