@@ -13,15 +13,22 @@ e2e_init
 slots_init
 cartridge=$cart
 
-# moving: two pictures 9 frames of the console's apart differ, the frames counted by
-# F5's states in slot 0, so that a stall of a busy host is no stillness.
-moving() {
-  pic_shot m1; run_on 0 9; pic_shot m2
-  ! pic_same m1 m2
+# changes_within N: true as soon as a picture differs from the first, false once it
+# has held for N of the console's frames (counted by F5's states in slot 0), so that
+# a stall of a busy host is never taken for stillness.
+changes_within() {
+  local from at
+  pic_shot ref
+  from=$(saved_to 0) || exit 1
+  while :; do
+    at=$(saved_to 0) || exit 1
+    pic_shot now
+    pic_same now ref || return 0
+    [ $((at - from)) -ge "$1" ] && return 1
+  done
 }
-still() { ! moving; }
-# wait_for moving|still: polls until the picture does so.
-wait_for() { e2e_wait "the picture to be $1" "$1"; }
+holds_for() { ! changes_within "$1"; }
+moves() { changes_within 9; }
 # The playing field's left wall, a vertical line 37 pixels in, marks a game on screen.
 in_game() {
   pic_shot g
@@ -37,25 +44,21 @@ until in_game; do
   n=$((n + 1)); [ $n -gt 60 ] && fail "no game after pressing A for 60 s"
   sleep 0.5
 done
-wait_for still
+e2e_wait "the game to hold still" holds_for 9
 # Player 2 keeps to the left: J held until the paddle stops against the wall.
 xdotool keydown j
-wait_for moving
-wait_for still
+e2e_wait "the paddle to move" moves
+e2e_wait "the paddle to stop" holds_for 9
 xdotool keyup j
 e2e_key "$wid" f
-wait_for moving
-wait_for still
-# "P1 SCORED!", then the serve screen: still again after the message has changed.
-wait_for moving
-wait_for still
+e2e_wait "the ball to move" moves
+# "P1 SCORED!" for about a second, then the serve screen: two seconds unchanged.
+e2e_wait "the serve screen" holds_for 60
 e2e_key "$wid" f
-# A serve would move the ball within a few frames: watch three stretches for it.
-for k in 1 2 3; do
-  moving && fail "player 1's controller served player 2's ball"
-done
+# A serve would move the ball within a few frames.
+changes_within 27 && fail "player 1's controller served player 2's ball"
 e2e_key "$wid" 4
-wait_for moving
+e2e_wait "player 2's serve" moves
 e2e_key "$wid" Escape
 e2e_stop
 [ "$E2E_STATUS" = 0 ] || fail "status $E2E_STATUS after Esc"
