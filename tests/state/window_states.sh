@@ -8,21 +8,18 @@ source "$src/tests/play/picture.sh"
 e2e_init
 slots_init
 
-# shot NAME: a screenshot; same A B: true when two are equal pixel for pixel.
-shot() { pic_shot "$1"; }
-same() { pic_same "$1" "$2"; }
 # wait_picture NAME [not]: takes pictures until one equals (or differs from) NAME.
 wait_picture() {
   if [ "${2:-}" = not ]; then e2e_wait "a picture other than $1" differs_from "$1"; else e2e_wait "the picture $1" shows "$1"; fi
 }
-shows() { shot now && same now "$1"; }
-differs_from() { shot now && ! same now "$1"; }
+shows() { pic_shot now && pic_same now "$1"; }
+differs_from() { pic_shot now && ! pic_same now "$1"; }
 # wait_still NAME: takes pictures until two in a row are equal; NAME is the last.
 wait_still() {
-  shot "$1"
+  pic_shot "$1"
   e2e_wait "the picture to hold still" still_as "$1"
 }
-still_as() { shot now; same now "$1" && return 0; cp "$E2E_TMP/now.png" "$E2E_TMP/$1.png"; return 1; }
+still_as() { pic_shot now; pic_same now "$1" && return 0; cp "$E2E_TMP/now.png" "$E2E_TMP/$1.png"; return 1; }
 
 e2e_start "$bin/quenrix"
 wid=$(e2e_wait_window quenrix)
@@ -77,11 +74,11 @@ kill -0 "$E2E_PID" 2>/dev/null || fail "a bad load ended the program"
 # console back into the held stretch, where the picture shows it lit again, and
 # released the console plays on from there, with A up. Each stretch is counted in the
 # console's frames (slot 1 is the one selected).
-shot idle; wait_picture idle
+pic_shot idle; wait_picture idle
 xdotool keydown a
 wait_picture idle not
 wait_still held
-same held idle && fail "the picture with A held is the idle one"
+pic_same held idle && fail "the picture with A held is the idle one"
 run_on 1 60
 xdotool keyup a
 wait_picture idle
@@ -108,7 +105,7 @@ e2e_wait "the rewind to go on after A's release" frames_before 1 $((back - 3))
 xdotool keyup r
 wait_picture idle
 run_on 1 15
-shot now; same now idle || fail "marker 1 lit after the rewind, with A up"
+pic_shot now; pic_same now idle || fail "marker 1 lit after the rewind, with A up"
 
 # Fast-forward: Tab held runs the console on, and it answers keys after it.
 xdotool keydown Tab
