@@ -144,13 +144,14 @@ enum ViaReadNeed : uint8_t {
     READ_ANY_TIME,  // the value and its effects do not depend on the owed cycles
     READ_COUNTER,   // the counter has to be current
     READ_CHANGES,   // current state first, and the read changes what comes next
+    READ_FLAGS,     // current only when no quiet flag is due
 };
 
 static const ViaReadNeed via_read_needs[16] = {
     READ_ANY_TIME, READ_CHANGES,  READ_ANY_TIME, READ_ANY_TIME,  // ORB ORA DDRB DDRA
     READ_CHANGES,  READ_COUNTER,  READ_ANY_TIME, READ_ANY_TIME,  // T1C-L T1C-H T1L-L T1L-H
     READ_CHANGES,  READ_COUNTER,  READ_CHANGES,  READ_ANY_TIME,  // T2C-L T2C-H SR ACR
-    READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
+    READ_ANY_TIME, READ_FLAGS,    READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
 };
 
 uint8_t machine_via_read(int reg) {
@@ -158,7 +159,11 @@ uint8_t machine_via_read(int reg) {
     const ViaReadNeed need = via_read_needs[reg];
     // A read that needs nothing returns the same until something happens: the
     // processor may count the rounds of a loop that only polls it. The others may not.
-    if (need != READ_ANY_TIME) {
+    // IFR changes within a quiet stretch only with the shift register's flag.
+    if (need == READ_FLAGS && via_sr_flag_due()) {
+        cpu_side_effects = 1;
+        machine_catch_up(CHANGES_VIA);
+    } else if (need != READ_ANY_TIME && need != READ_FLAGS) {
         cpu_side_effects = 1;
         machine_catch_up(need == READ_COUNTER ? CHANGES_VIA : CHANGES_VIA | CHANGES_BEAM);
     }
@@ -169,7 +174,8 @@ uint8_t machine_via_read(int reg) {
 }
 
 // What each register's write changes. The latches are read only at an expiry, which
-// never falls in a quiet stretch, and IFR and IER steer only the IRQ line.
+// never falls in a quiet stretch. IFR and IER steer the IRQ line, and need the flags
+// current: the shift register's may rise within a quiet stretch while IER leaves it off.
 static const uint8_t via_write_effects[16] = {
     CHANGES_BEAM,                // ORB: the multiplexer and RAMP; CB2's handshake below
     CHANGES_BEAM,                // ORA: the DAC; CA2's handshake below
@@ -184,8 +190,8 @@ static const uint8_t via_write_effects[16] = {
     CHANGES_VIA,                 // SR: its output changes only at the next shift
     CHANGES_VIA | CHANGES_BEAM,  // ACR: the modes, and the sources of RAMP and BLANK
     CHANGES_VIA | CHANGES_BEAM,  // PCR: CA2 and CB2
-    CHANGES_NOTHING,             // IFR
-    CHANGES_NOTHING,             // IER
+    CHANGES_VIA,                 // IFR
+    CHANGES_VIA,                 // IER
     CHANGES_BEAM,                // ORA without handshake
 };
 

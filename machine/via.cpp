@@ -189,12 +189,13 @@ void via_shift(bool edge) {
     if (via.sr_bits == 8) via_raise(IFR_SR);
 }
 
-// How many of the coming shifts change nothing but the register and the count:
-// not the one that makes the eighth bit and raises the flag, and in the shift-out
-// modes none whose bit differs from the one BLANK shows. VIA_QUIET_FOREVER when a
-// free-running shift-out rotates bits that all equal it.
+// How many of the coming shifts change nothing but the register, the count and a
+// flag that no enabled interrupt follows: not the one that makes the eighth bit
+// while the flag is enabled, and in the shift-out modes none whose bit differs from
+// the one BLANK shows. VIA_QUIET_FOREVER when no coming shift does anything more.
 static int32_t via_quiet_shifts(int mode) {
-    const int32_t before_flag = 7 - via.sr_bits;
+    const int32_t left = 8 - via.sr_bits;
+    const int32_t before_flag = (via.ier & IFR_SR) ? left - 1 : VIA_QUIET_FOREVER;
     const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
     const int32_t same_bits = std::countl_zero(differs);
     switch (mode) {
@@ -202,7 +203,7 @@ static int32_t via_quiet_shifts(int mode) {
     case SR_IN_CLOCK: return before_flag;
     case SR_OUT_FREE_T2: return differs ? same_bits : VIA_QUIET_FOREVER;
     case SR_OUT_T2:
-    case SR_OUT_CLOCK: return std::min(before_flag, same_bits);
+    case SR_OUT_CLOCK: return same_bits >= left ? before_flag : same_bits;
     default: return VIA_QUIET_FOREVER;  // disabled, or an external clock that nothing drives
     }
 }
@@ -236,25 +237,23 @@ int32_t via_quiet() {
     return quiet;
 }
 
-// A shift register moved by k quiet shifts at once.
+// A shift register moved by k quiet shift clocks at once. A transfer stops after its
+// eighth shift, which raises the flag.
 static void via_shift_by(int mode, uint32_t k) {
+    const uint32_t counted = std::min<uint32_t>(k, 8u - via.sr_bits);
     switch (mode) {
     case SR_IN_T2:
-    case SR_IN_CLOCK:
-        via.sr = static_cast<uint8_t>(via.sr << k);
-        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
-        break;
+    case SR_IN_CLOCK: via.sr = static_cast<uint8_t>(via.sr << counted); break;
     case SR_OUT_FREE_T2:
         k &= 7;
         via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
-        break;
+        return;
     case SR_OUT_T2:
-    case SR_OUT_CLOCK:
-        via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
-        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
-        break;
-    default: break;
+    case SR_OUT_CLOCK: via.sr = static_cast<uint8_t>(via.sr << counted | via.sr >> ((8 - counted) & 7)); break;
+    default: return;
     }
+    via.sr_bits = static_cast<uint8_t>(via.sr_bits + counted);
+    if (via.sr_bits == 8) via_raise(IFR_SR);
 }
 
 void via_advance_far(int32_t n) {

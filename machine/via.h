@@ -154,10 +154,19 @@ inline void via_end_pulses() {
 constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 
 // How many cycles from now via_step and via_end_pulses would change nothing but the
-// counters, the divider and its phase, and a shift clocked every cycle whose output
-// stays as it is: no timer reaches an expiry that does anything, no flag rises, no
-// CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
+// counters, the divider and its phase, and shifts whose output stays as it is: no
+// timer reaches an expiry that does anything, no flag rises that the IRQ line could
+// follow, no CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
+// The shift register's flag may rise within the stretch when its interrupt is off.
 int32_t via_quiet();
+
+// A transfer is under way whose eighth shift raises the shift register's flag: until
+// then IFR is current only once the VIA has been brought up to date.
+inline bool via_sr_flag_due() {
+    if (via.sr_bits >= 8) return false;
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    return mode == SR_IN_T2 || mode == SR_IN_CLOCK || mode == SR_OUT_T2 || mode == SR_OUT_CLOCK;
+}
 // n cycles at once, n no more than via_quiet(): exactly what n times via_step and
 // via_end_pulses would do. Inline for the common stretch, shorter than the shift
 // clock divider's count with no shift clocked every cycle: only the counters move.
