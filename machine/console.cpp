@@ -31,16 +31,24 @@ constexpr uint16_t CARTRIDGE_END = 0x7FFF;
 // is the time up to which its chip, left alone from where it is, changes nothing
 // but its counters and position. The beam's end holds while the VIA's levels do,
 // that is up to the VIA's end, so either chip may be brought to any time up to
-// the earlier of the two ends in one go.
+// the earlier of the two ends in one go. The processor need stop only where it could
+// see something change: at the VIA's seen end, which the beam, the shifts and the
+// pulses do not move; it may run on past the quiet ends while the chips lag behind.
 static int64_t machine_clock;
 static int64_t via_at, beam_at;
-static int64_t via_end, beam_end;
+static int64_t via_end, beam_end, via_seen_end;
 constexpr int64_t END_NOT_KNOWN = -1;
 
 static void machine_forget_ends() { via_end = beam_end = END_NOT_KNOWN; }
 
+static void machine_know_via_ends() {
+    const ViaQuiet q = via_quiet();
+    via_end = via_at + q.quiet;
+    via_seen_end = via_at + q.seen;
+}
+
 [[gnu::noinline]] static void machine_know_ends() {
-    if (via_end == END_NOT_KNOWN) via_end = via_at + via_quiet();
+    if (via_end == END_NOT_KNOWN) machine_know_via_ends();
     if (beam_end == END_NOT_KNOWN) beam_end = beam_at + beam_quiet(machine_beam_controls());
 }
 
@@ -105,10 +113,11 @@ enum ViaAccessEffect : uint8_t {
 static int32_t machine_run_bound;  // the current run's end for the budget and the frame boundary
 static int machine_run_irq;        // the IRQ line the current run was started with
 
-// The processor may run on while the chips stay quiet: up to the step that starts
-// after the quiet stretch, or that ends the budget or crosses the frame boundary.
+// The processor may run on while it could see no change: up to the step that starts
+// after the VIA's seen end, or that ends the budget or crosses the frame boundary.
 static inline void machine_bound_run() {
-    const int64_t quiet_left = machine_quiet_end() - machine_clock + 1;
+    if (via_end == END_NOT_KNOWN) machine_know_via_ends();
+    const int64_t quiet_left = via_seen_end - machine_clock + 1;
     cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
 }
 
@@ -308,7 +317,7 @@ void machine_run(int32_t cycles) {
         const int32_t n = cpu_run(machine_run_irq, 0);
         machine_clock += n;
         machine_time += n;
-        if (machine_clock > machine_quiet_end()) machine_settle(machine_clock);
+        if (machine_clock > via_seen_end) machine_settle(machine_clock);
         budget -= n;
         frame_countdown -= n;
         // The boundary falls after the instruction that crossed it.

@@ -217,24 +217,27 @@ static int32_t via_edge_cycle(int32_t k) {
     return via.sr_divider + 1 + expiry * period;
 }
 
-int32_t via_quiet() {
-    // A pulse ends at the end of the next cycle: that cycle is not like the others.
-    if (via_ca2_control() == PCR_PULSE && !via.ca2) return 0;
-    if (via_cb2_control() == PCR_PULSE && !via.cb2) return 0;
+ViaQuiet via_quiet() {
     // A counter that reads c expires in the (c + 1)th cycle from now.
-    int32_t quiet = VIA_QUIET_FOREVER;
-    if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) quiet = via.t1_counter;
-    if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) quiet = std::min<int32_t>(quiet, via.t2_counter);
+    int32_t seen = VIA_QUIET_FOREVER;
+    if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) seen = via.t1_counter;
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) seen = std::min<int32_t>(seen, via.t2_counter);
+    int32_t quiet = seen;
     if (via.sr_bits < 8) {
         const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+        // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
+        const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
         const int32_t shifts = via_quiet_shifts(mode);
-        if (shifts != VIA_QUIET_FOREVER) {
-            // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
-            const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
-            quiet = std::min(quiet, every_cycle ? shifts : via_edge_cycle(shifts + 1) - 1);
+        if (shifts != VIA_QUIET_FOREVER) quiet = std::min(quiet, every_cycle ? shifts : via_edge_cycle(shifts + 1) - 1);
+        // Of the shifts only the one that raises an enabled flag is seen by the processor.
+        if ((via.ier & IFR_SR) && via_sr_flag_due()) {
+            const int32_t left = 8 - via.sr_bits;
+            seen = std::min(seen, every_cycle ? left - 1 : via_edge_cycle(left) - 1);
         }
     }
-    return quiet;
+    // A pulse ends at the end of the next cycle: that cycle is not like the others.
+    if ((via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2)) quiet = 0;
+    return {quiet, seen};
 }
 
 // A shift register moved by k quiet shift clocks at once. A transfer stops after its

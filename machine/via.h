@@ -153,12 +153,20 @@ inline void via_end_pulses() {
 // settles such a stretch of cycles in one go instead of stepping it cycle by cycle.
 constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 
-// How many cycles from now via_step and via_end_pulses would change nothing but the
-// counters, the divider and its phase, and shifts whose output stays as it is: no
-// timer reaches an expiry that does anything, no flag rises that the IRQ line could
-// follow, no CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
-// The shift register's flag may rise within the stretch when its interrupt is off.
-int32_t via_quiet();
+// Two lengths of stretch, in cycles from now, VIA_QUIET_FOREVER for one without end.
+struct ViaQuiet {
+    // via_step and via_end_pulses change nothing but the counters, the divider and
+    // its phase, and shifts whose output stays as it is: no timer reaches an expiry
+    // that does anything, no flag rises that the IRQ line could follow, no CA2 or CB2
+    // pulse is waiting to end. The shift register's flag may rise while its interrupt
+    // is off.
+    int32_t quiet;
+    // Nothing changes that a register read or the IRQ line shows, apart from the
+    // counters and that flag: no timer expiry that does anything, no flag rise with
+    // its interrupt on. Shifts and pulses may change CB2 and CA2. At least `quiet`.
+    int32_t seen;
+};
+ViaQuiet via_quiet();
 
 // A transfer is under way whose eighth shift raises the shift register's flag: until
 // then IFR is current only once the VIA has been brought up to date.
@@ -167,7 +175,7 @@ inline bool via_sr_flag_due() {
     const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
     return mode == SR_IN_T2 || mode == SR_IN_CLOCK || mode == SR_OUT_T2 || mode == SR_OUT_CLOCK;
 }
-// n cycles at once, n no more than via_quiet(): exactly what n times via_step and
+// n cycles at once, n no more than via_quiet().quiet: exactly what n times via_step and
 // via_end_pulses would do. Inline for the common stretch, shorter than the shift
 // clock divider's count with no shift clocked every cycle: only the counters move.
 void via_advance_far(int32_t n);
