@@ -208,26 +208,35 @@ static bool machine_pulse_low() {
     return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
 }
 
+// A port: the VIA's counters may stay behind, as nothing they move is touched, and
+// neither what the processor could see of the VIA nor the IRQ line changes, so the
+// run's limit holds.
+static void machine_port_write(int reg, uint8_t value) {
+    machine_catch_up(CHANGES_BEAM);
+    via_write(reg, value);
+    if (reg != VIA_ORB) beam_dac(value);
+    machine_ports_written();
+    beam_end = END_NOT_KNOWN;
+    // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
+    // ends after the next cycle.
+    if (machine_pulse_low()) {
+        machine_bring_via(machine_now());
+        via_end = via_at;
+    }
+}
+
 void machine_via_write(int reg, uint8_t value) {
     reg &= 0xF;
     const uint8_t effect = via_write_effects[reg];
     if (effect == CHANGES_BEAM) {
-        // A port: the VIA's counters may stay behind, as nothing they move is touched.
-        machine_catch_up(CHANGES_BEAM);
+        machine_port_write(reg, value);
+    } else if (effect == CHANGES_NOTHING) {
         via_write(reg, value);
-        if (reg != VIA_ORB) beam_dac(value);
-        machine_ports_written();
-        // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
-        // ends after the next cycle.
-        if (machine_pulse_low()) {
-            machine_bring_via(machine_now());
-            via_end = via_at;
-        }
     } else {
-        if (effect != CHANGES_NOTHING) machine_catch_up(effect);
+        machine_catch_up(effect);
         via_write(reg, value);
+        machine_recheck(effect);
     }
-    machine_recheck(effect);
 }
 
 // ---------------------------------------------------------------- the decoder
