@@ -81,7 +81,9 @@ static void machine_settle(int64_t t) {
         machine_bring_via(end);
         machine_cycle();
         via_at = beam_at = end + 1;
-        machine_forget_ends();
+        // A cycle of the beam's alone was a quiet one for the VIA: its ends hold.
+        if (end == via_end) via_end = END_NOT_KNOWN;
+        beam_end = END_NOT_KNOWN;
     }
 }
 
@@ -153,26 +155,37 @@ enum ViaReadNeed : uint8_t {
     READ_ANY_TIME,  // the value and its effects do not depend on the owed cycles
     READ_COUNTER,   // the counter has to be current
     READ_CHANGES,   // current state first, and the read changes what comes next
-    READ_FLAGS,     // current only when no quiet flag is due
 };
 
 static const ViaReadNeed via_read_needs[16] = {
     READ_ANY_TIME, READ_CHANGES,  READ_ANY_TIME, READ_ANY_TIME,  // ORB ORA DDRB DDRA
     READ_CHANGES,  READ_COUNTER,  READ_ANY_TIME, READ_ANY_TIME,  // T1C-L T1C-H T1L-L T1L-H
     READ_CHANGES,  READ_COUNTER,  READ_CHANGES,  READ_ANY_TIME,  // T2C-L T2C-H SR ACR
-    READ_ANY_TIME, READ_FLAGS,    READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
+    READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
 };
+
+// IFR as it stands now. Within a quiet stretch only the shift register's flag may
+// rise, while its interrupt is off, at a time known in advance: the VIA need not be
+// brought up to date, and the value is final, as a pure read's is, once it has risen.
+static uint8_t machine_read_ifr() {
+    if (!via_sr_flag_due()) return via.ifr;
+    if (via.ier & IFR_SR) {
+        cpu_side_effects = 1;
+        machine_catch_up(CHANGES_VIA);
+        return via.ifr;
+    }
+    if (machine_now() >= via_at + via_sr_flag_cycles()) return via.ifr | IFR_SR;
+    cpu_side_effects = 1;
+    return via.ifr;
+}
 
 uint8_t machine_via_read(int reg) {
     reg &= 0xF;
+    if (reg == VIA_IFR) return machine_read_ifr();
     const ViaReadNeed need = via_read_needs[reg];
     // A read that needs nothing returns the same until something happens: the
     // processor may count the rounds of a loop that only polls it. The others may not.
-    // IFR changes within a quiet stretch only with the shift register's flag.
-    if (need == READ_FLAGS && via_sr_flag_due()) {
-        cpu_side_effects = 1;
-        machine_catch_up(CHANGES_VIA);
-    } else if (need != READ_ANY_TIME && need != READ_FLAGS) {
+    if (need != READ_ANY_TIME) {
         cpu_side_effects = 1;
         machine_catch_up(need == READ_COUNTER ? CHANGES_VIA : CHANGES_VIA | CHANGES_BEAM);
     }

@@ -217,6 +217,12 @@ static int32_t via_edge_cycle(int32_t k) {
     return via.sr_divider + 1 + expiry * period;
 }
 
+int32_t via_sr_flag_cycles() {
+    const int32_t left = 8 - via.sr_bits;
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    return mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK ? left : via_edge_cycle(left);
+}
+
 ViaQuiet via_quiet() {
     // A counter that reads c expires in the (c + 1)th cycle from now.
     int32_t seen = VIA_QUIET_FOREVER;
@@ -230,10 +236,7 @@ ViaQuiet via_quiet() {
         const int32_t shifts = via_quiet_shifts(mode);
         if (shifts != VIA_QUIET_FOREVER) quiet = std::min(quiet, every_cycle ? shifts : via_edge_cycle(shifts + 1) - 1);
         // Of the shifts only the one that raises an enabled flag is seen by the processor.
-        if ((via.ier & IFR_SR) && via_sr_flag_due()) {
-            const int32_t left = 8 - via.sr_bits;
-            seen = std::min(seen, every_cycle ? left - 1 : via_edge_cycle(left) - 1);
-        }
+        if ((via.ier & IFR_SR) && via_sr_flag_due()) seen = std::min(seen, via_sr_flag_cycles() - 1);
     }
     // A pulse ends at the end of the next cycle: that cycle is not like the others.
     if ((via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2)) quiet = 0;

@@ -168,13 +168,14 @@ struct ViaQuiet {
 };
 ViaQuiet via_quiet();
 
-// A transfer is under way whose eighth shift raises the shift register's flag: until
-// then IFR is current only once the VIA has been brought up to date.
+// A transfer is under way whose eighth shift will raise the shift register's flag,
+// and the cycles from now until it does, counting the cycle that raises it.
 inline bool via_sr_flag_due() {
     if (via.sr_bits >= 8) return false;
     const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
     return mode == SR_IN_T2 || mode == SR_IN_CLOCK || mode == SR_OUT_T2 || mode == SR_OUT_CLOCK;
 }
+int32_t via_sr_flag_cycles();
 // n cycles at once, n no more than via_quiet().quiet: exactly what n times via_step and
 // via_end_pulses would do. Inline for the common stretch, shorter than the shift
 // clock divider's count with no shift clocked every cycle: only the counters move.
