@@ -238,11 +238,23 @@ static void machine_port_write(int reg, uint8_t value) {
     }
 }
 
+// A new transfer whose shifts, like those of the one before, neither change BLANK nor
+// raise an enabled flag leaves the VIA's ends as they were: the drawing loops write
+// the same pattern again and again while they wait for timer 1.
+static void machine_sr_write(uint8_t value) {
+    machine_catch_up(CHANGES_VIA);
+    const bool quiet = via_sr_write_stays_quiet(value) && via_lines_forever();
+    via_write(VIA_SR, value);
+    machine_recheck(quiet ? CHANGES_NOTHING : CHANGES_VIA);
+}
+
 void machine_via_write(int reg, uint8_t value) {
     reg &= 0xF;
     const uint8_t effect = via_write_effects[reg];
     if (effect == CHANGES_BEAM) {
         machine_port_write(reg, value);
+    } else if (reg == VIA_SR) {
+        machine_sr_write(value);
     } else if (effect == CHANGES_NOTHING) {
         via_write(reg, value);
     } else {

@@ -168,6 +168,13 @@ struct ViaQuiet {
 };
 ViaQuiet via_quiet();
 
+// Neither the shift register nor a pulse will end a quiet stretch or be seen by the
+// processor: no pulse is waiting to end, and no coming shift changes CB2 or raises
+// an enabled flag. And whether that holds for the shift register after SR is
+// written with this value.
+bool via_lines_forever();
+bool via_sr_write_stays_quiet(uint8_t value);
+
 // A transfer is under way whose eighth shift will raise the shift register's flag,
 // and the cycles from now until it does, counting the cycle that raises it.
 inline bool via_sr_flag_due() {

@@ -493,6 +493,18 @@ const DirectedCase kDirected[] = {
       0x86, 0x04, 0xB7, 0xD0, 0x0E,                    // IER: off again
       0x7E, 0x00, 0x0F},                               // JMP to the ACR write
      300000},
+    {"SR written again and again with the level BLANK shows, its interrupt on and taken",
+     {0x10, 0xCE, 0xCB, 0xF0,                          // LDS #$CBF0
+      0x86, 0xEE, 0xB7, 0xD0, 0x0C,                    // PCR: ZERO off
+      0x86, 0x18, 0xB7, 0xD0, 0x0B,                    // ACR: shift out every cycle
+      0x86, 0xFF, 0xB7, 0xD0, 0x0A,                    // SR: BLANK high from the first shift
+      0xC6, 0x04, 0x5A, 0x26, 0xFD,
+      0x86, 0x84, 0xB7, 0xD0, 0x0E,                    // IER: the shift register's interrupt
+      0x1C, 0xEF,                                      // ANDCC: interrupts on (0x001F)
+      0x86, 0xFF, 0xB7, 0xD0, 0x0A,                    // SR: the same pattern again
+      0xC6, 0x03, 0x5A, 0x26, 0xFD,
+      0x7E, 0x00, 0x1F},
+     100000},
     {"the beam runs into the saturation limit in the dark and is zeroed",
      {0x86, 0x02, 0xB7, 0xD0, 0x00,                    // ORB: offset hold samples
       0x86, 0x80, 0xB7, 0xD0, 0x0F,                    // offset 0
@@ -514,6 +526,11 @@ TEST(SchedulerReference, LongStretches) {
         std::copy(c.program.begin(), c.program.end(), cartridge_rom);
         system_rom[0x1FFE] = 0x00;
         system_rom[0x1FFF] = 0x00;
+        // IRQ handler, for the programs that turn interrupts on: clear every flag.
+        const uint8_t handler[] = {0x86, 0x7F, 0xB7, 0xD0, 0x0D, 0x3B};  // LDA #$7F; STA IFR; RTI
+        std::copy(std::begin(handler), std::end(handler), cartridge_rom + 0x7000);
+        system_rom[0x1FF8] = 0x70;
+        system_rom[0x1FF9] = 0x00;
         std::mt19937 rng(17);
         machine_reset();
         expect_same_runs(std::string(c.what) + " in mixed budgets", mixed_budgets(rng, c.cycles));
