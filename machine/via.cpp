@@ -263,7 +263,7 @@ ViaQuiet via_quiet() {
 
 // A shift register moved by k quiet shift clocks at once. A transfer stops after its
 // eighth shift, which raises the flag.
-static void via_shift_by(int mode, uint32_t k) {
+[[gnu::always_inline]] static inline void via_shift_by(int mode, uint32_t k) {
     const uint32_t counted = std::min<uint32_t>(k, 8u - via.sr_bits);
     switch (mode) {
     case SR_IN_T2:
