@@ -31,16 +31,24 @@ constexpr uint16_t CARTRIDGE_END = 0x7FFF;
 // is the time up to which its chip, left alone from where it is, changes nothing
 // but its counters and position. The beam's end holds while the VIA's levels do,
 // that is up to the VIA's end, so either chip may be brought to any time up to
-// the earlier of the two ends in one go.
+// the earlier of the two ends in one go. The processor need stop only where it could
+// see something change: at the VIA's seen end, which the beam, the shifts and the
+// pulses do not move; it may run on past the quiet ends while the chips lag behind.
 static int64_t machine_clock;
 static int64_t via_at, beam_at;
-static int64_t via_end, beam_end;
+static int64_t via_end, beam_end, via_seen_end;
 constexpr int64_t END_NOT_KNOWN = -1;
 
 static void machine_forget_ends() { via_end = beam_end = END_NOT_KNOWN; }
 
+static void machine_know_via_ends() {
+    const ViaQuiet q = via_quiet();
+    via_end = via_at + q.quiet;
+    via_seen_end = via_at + q.seen;
+}
+
 [[gnu::noinline]] static void machine_know_ends() {
-    if (via_end == END_NOT_KNOWN) via_end = via_at + via_quiet();
+    if (via_end == END_NOT_KNOWN) machine_know_via_ends();
     if (beam_end == END_NOT_KNOWN) beam_end = beam_at + beam_quiet(machine_beam_controls());
 }
 
@@ -73,7 +81,9 @@ static void machine_settle(int64_t t) {
         machine_bring_via(end);
         machine_cycle();
         via_at = beam_at = end + 1;
-        machine_forget_ends();
+        // A cycle of the beam's alone was a quiet one for the VIA: its ends hold.
+        if (end == via_end) via_end = END_NOT_KNOWN;
+        beam_end = END_NOT_KNOWN;
     }
 }
 
@@ -105,10 +115,11 @@ enum ViaAccessEffect : uint8_t {
 static int32_t machine_run_bound;  // the current run's end for the budget and the frame boundary
 static int machine_run_irq;        // the IRQ line the current run was started with
 
-// The processor may run on while the chips stay quiet: up to the step that starts
-// after the quiet stretch, or that ends the budget or crosses the frame boundary.
+// The processor may run on while it could see no change: up to the step that starts
+// after the VIA's seen end, or that ends the budget or crosses the frame boundary.
 static inline void machine_bound_run() {
-    const int64_t quiet_left = machine_quiet_end() - machine_clock + 1;
+    if (via_end == END_NOT_KNOWN) machine_know_via_ends();
+    const int64_t quiet_left = via_seen_end - machine_clock + 1;
     cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
 }
 
@@ -153,8 +164,24 @@ static const ViaReadNeed via_read_needs[16] = {
     READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME, READ_ANY_TIME,  // PCR IFR IER ORA
 };
 
+// IFR as it stands now. Within a quiet stretch only the shift register's flag may
+// rise, while its interrupt is off, at a time known in advance: the VIA need not be
+// brought up to date, and the value is final, as a pure read's is, once it has risen.
+static uint8_t machine_read_ifr() {
+    if (!via_sr_flag_due()) return via.ifr;
+    if (via.ier & IFR_SR) {
+        cpu_side_effects = 1;
+        machine_catch_up(CHANGES_VIA);
+        return via.ifr;
+    }
+    if (machine_now() >= via_at + via_sr_flag_cycles()) return via.ifr | IFR_SR;
+    cpu_side_effects = 1;
+    return via.ifr;
+}
+
 uint8_t machine_via_read(int reg) {
     reg &= 0xF;
+    if (reg == VIA_IFR) return machine_read_ifr();
     const ViaReadNeed need = via_read_needs[reg];
     // A read that needs nothing returns the same until something happens: the
     // processor may count the rounds of a loop that only polls it. The others may not.
@@ -169,7 +196,8 @@ uint8_t machine_via_read(int reg) {
 }
 
 // What each register's write changes. The latches are read only at an expiry, which
-// never falls in a quiet stretch, and IFR and IER steer only the IRQ line.
+// never falls in a quiet stretch. IFR and IER steer the IRQ line, and need the flags
+// current: the shift register's may rise within a quiet stretch while IER leaves it off.
 static const uint8_t via_write_effects[16] = {
     CHANGES_BEAM,                // ORB: the multiplexer and RAMP; CB2's handshake below
     CHANGES_BEAM,                // ORA: the DAC; CA2's handshake below
@@ -184,8 +212,8 @@ static const uint8_t via_write_effects[16] = {
     CHANGES_VIA,                 // SR: its output changes only at the next shift
     CHANGES_VIA | CHANGES_BEAM,  // ACR: the modes, and the sources of RAMP and BLANK
     CHANGES_VIA | CHANGES_BEAM,  // PCR: CA2 and CB2
-    CHANGES_NOTHING,             // IFR
-    CHANGES_NOTHING,             // IER
+    CHANGES_VIA,                 // IFR
+    CHANGES_VIA,                 // IER
     CHANGES_BEAM,                // ORA without handshake
 };
 
@@ -193,26 +221,47 @@ static bool machine_pulse_low() {
     return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
 }
 
+// A port: the VIA's counters may stay behind, as nothing they move is touched, and
+// neither what the processor could see of the VIA nor the IRQ line changes, so the
+// run's limit holds.
+static void machine_port_write(int reg, uint8_t value) {
+    machine_catch_up(CHANGES_BEAM);
+    via_write(reg, value);
+    if (reg != VIA_ORB) beam_dac(value);
+    machine_ports_written();
+    beam_end = END_NOT_KNOWN;
+    // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
+    // ends after the next cycle.
+    if (machine_pulse_low()) {
+        machine_bring_via(machine_now());
+        via_end = via_at;
+    }
+}
+
+// A new transfer whose shifts, like those of the one before, neither change BLANK nor
+// raise an enabled flag leaves the VIA's ends as they were: the drawing loops write
+// the same pattern again and again while they wait for timer 1.
+static void machine_sr_write(uint8_t value) {
+    machine_catch_up(CHANGES_VIA);
+    const bool quiet = via_sr_write_stays_quiet(value) && via_lines_forever();
+    via_write(VIA_SR, value);
+    machine_recheck(quiet ? CHANGES_NOTHING : CHANGES_VIA);
+}
+
 void machine_via_write(int reg, uint8_t value) {
     reg &= 0xF;
     const uint8_t effect = via_write_effects[reg];
     if (effect == CHANGES_BEAM) {
-        // A port: the VIA's counters may stay behind, as nothing they move is touched.
-        machine_catch_up(CHANGES_BEAM);
+        machine_port_write(reg, value);
+    } else if (reg == VIA_SR) {
+        machine_sr_write(value);
+    } else if (effect == CHANGES_NOTHING) {
         via_write(reg, value);
-        if (reg != VIA_ORB) beam_dac(value);
-        machine_ports_written();
-        // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
-        // ends after the next cycle.
-        if (machine_pulse_low()) {
-            machine_bring_via(machine_now());
-            via_end = via_at;
-        }
     } else {
-        if (effect != CHANGES_NOTHING) machine_catch_up(effect);
+        machine_catch_up(effect);
         via_write(reg, value);
+        machine_recheck(effect);
     }
-    machine_recheck(effect);
 }
 
 // ---------------------------------------------------------------- the decoder
@@ -302,7 +351,7 @@ void machine_run(int32_t cycles) {
         const int32_t n = cpu_run(machine_run_irq, 0);
         machine_clock += n;
         machine_time += n;
-        if (machine_clock > machine_quiet_end()) machine_settle(machine_clock);
+        if (machine_clock > via_seen_end) machine_settle(machine_clock);
         budget -= n;
         frame_countdown -= n;
         // The boundary falls after the instruction that crossed it.

@@ -38,9 +38,13 @@
 // machine_run gives the same result faster. Most cycles change nothing that the
 // processor or the display list can see: the timers count, the beam moves along a
 // straight line. Such cycles are owed and settled in one go at the latest before
-// an access that could see them, before the step after a cycle in which something
-// happens (a timer's expiry raises IRQ, a shift changes BLANK, a segment ends), at
-// a frame boundary and at the end of the call.
+// an access that could see them, at a frame boundary and at the end of the call;
+// a cycle in which something happens (a shift changes BLANK, a pulse ends, a
+// segment ends) is stepped on its own when they are. The processor runs on past
+// such cycles, and stops for the step after one only where it could see the change:
+// a timer's expiry (its flag, PB7, IRQ) or a flag whose interrupt is on. The shift
+// register's flag rises within a stretch while its interrupt is off; IFR reads work
+// out whether it has.
 #pragma once
 #include <cstdint>
 

@@ -189,12 +189,13 @@ void via_shift(bool edge) {
     if (via.sr_bits == 8) via_raise(IFR_SR);
 }
 
-// How many of the coming shifts change nothing but the register and the count:
-// not the one that makes the eighth bit and raises the flag, and in the shift-out
-// modes none whose bit differs from the one BLANK shows. VIA_QUIET_FOREVER when a
-// free-running shift-out rotates bits that all equal it.
+// How many of the coming shifts change nothing but the register, the count and a
+// flag that no enabled interrupt follows: not the one that makes the eighth bit
+// while the flag is enabled, and in the shift-out modes none whose bit differs from
+// the one BLANK shows. VIA_QUIET_FOREVER when no coming shift does anything more.
 static int32_t via_quiet_shifts(int mode) {
-    const int32_t before_flag = 7 - via.sr_bits;
+    const int32_t left = 8 - via.sr_bits;
+    const int32_t before_flag = (via.ier & IFR_SR) ? left - 1 : VIA_QUIET_FOREVER;
     const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
     const int32_t same_bits = std::countl_zero(differs);
     switch (mode) {
@@ -202,8 +203,26 @@ static int32_t via_quiet_shifts(int mode) {
     case SR_IN_CLOCK: return before_flag;
     case SR_OUT_FREE_T2: return differs ? same_bits : VIA_QUIET_FOREVER;
     case SR_OUT_T2:
-    case SR_OUT_CLOCK: return std::min(before_flag, same_bits);
+    case SR_OUT_CLOCK: return same_bits >= left ? before_flag : same_bits;
     default: return VIA_QUIET_FOREVER;  // disabled, or an external clock that nothing drives
+    }
+}
+
+bool via_lines_forever() {
+    if ((via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2)) return false;
+    return via.sr_bits >= 8 || via_quiet_shifts((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) == VIA_QUIET_FOREVER;
+}
+
+bool via_sr_write_stays_quiet(uint8_t value) {
+    // The transfer an SR write starts shifts the value's eight bits out, or zeros in.
+    const bool same_bits = value == (via.sr_out ? 0xFF : 0x00);
+    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+    case SR_IN_T2:
+    case SR_IN_CLOCK: return !(via.ier & IFR_SR);
+    case SR_OUT_FREE_T2: return same_bits;
+    case SR_OUT_T2:
+    case SR_OUT_CLOCK: return same_bits && !(via.ier & IFR_SR);
+    default: return true;
     }
 }
 
@@ -216,45 +235,49 @@ static int32_t via_edge_cycle(int32_t k) {
     return via.sr_divider + 1 + expiry * period;
 }
 
-int32_t via_quiet() {
-    // A pulse ends at the end of the next cycle: that cycle is not like the others.
-    if (via_ca2_control() == PCR_PULSE && !via.ca2) return 0;
-    if (via_cb2_control() == PCR_PULSE && !via.cb2) return 0;
-    // A counter that reads c expires in the (c + 1)th cycle from now.
-    int32_t quiet = VIA_QUIET_FOREVER;
-    if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) quiet = via.t1_counter;
-    if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) quiet = std::min<int32_t>(quiet, via.t2_counter);
-    if (via.sr_bits < 8) {
-        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
-        const int32_t shifts = via_quiet_shifts(mode);
-        if (shifts != VIA_QUIET_FOREVER) {
-            // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
-            const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
-            quiet = std::min(quiet, every_cycle ? shifts : via_edge_cycle(shifts + 1) - 1);
-        }
-    }
-    return quiet;
+int32_t via_sr_flag_cycles() {
+    const int32_t left = 8 - via.sr_bits;
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    return mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK ? left : via_edge_cycle(left);
 }
 
-// A shift register moved by k quiet shifts at once.
-static void via_shift_by(int mode, uint32_t k) {
+ViaQuiet via_quiet() {
+    // A counter that reads c expires in the (c + 1)th cycle from now.
+    int32_t seen = VIA_QUIET_FOREVER;
+    if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) seen = via.t1_counter;
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) seen = std::min<int32_t>(seen, via.t2_counter);
+    int32_t quiet = seen;
+    if (via.sr_bits < 8) {
+        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+        // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
+        const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
+        const int32_t shifts = via_quiet_shifts(mode);
+        if (shifts != VIA_QUIET_FOREVER) quiet = std::min(quiet, every_cycle ? shifts : via_edge_cycle(shifts + 1) - 1);
+        // Of the shifts only the one that raises an enabled flag is seen by the processor.
+        if ((via.ier & IFR_SR) && via_sr_flag_due()) seen = std::min(seen, via_sr_flag_cycles() - 1);
+    }
+    // A pulse ends at the end of the next cycle: that cycle is not like the others.
+    if ((via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2)) quiet = 0;
+    return {quiet, seen};
+}
+
+// A shift register moved by k quiet shift clocks at once. A transfer stops after its
+// eighth shift, which raises the flag.
+[[gnu::always_inline]] static inline void via_shift_by(int mode, uint32_t k) {
+    const uint32_t counted = std::min<uint32_t>(k, 8u - via.sr_bits);
     switch (mode) {
     case SR_IN_T2:
-    case SR_IN_CLOCK:
-        via.sr = static_cast<uint8_t>(via.sr << k);
-        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
-        break;
+    case SR_IN_CLOCK: via.sr = static_cast<uint8_t>(via.sr << counted); break;
     case SR_OUT_FREE_T2:
         k &= 7;
         via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
-        break;
+        return;
     case SR_OUT_T2:
-    case SR_OUT_CLOCK:
-        via.sr = static_cast<uint8_t>(via.sr << k | via.sr >> ((8 - k) & 7));
-        via.sr_bits = static_cast<uint8_t>(via.sr_bits + k);
-        break;
-    default: break;
+    case SR_OUT_CLOCK: via.sr = static_cast<uint8_t>(via.sr << counted | via.sr >> ((8 - counted) & 7)); break;
+    default: return;
     }
+    via.sr_bits = static_cast<uint8_t>(via.sr_bits + counted);
+    if (via.sr_bits == 8) via_raise(IFR_SR);
 }
 
 void via_advance_far(int32_t n) {

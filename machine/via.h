@@ -153,12 +153,37 @@ inline void via_end_pulses() {
 // settles such a stretch of cycles in one go instead of stepping it cycle by cycle.
 constexpr int32_t VIA_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 
-// How many cycles from now via_step and via_end_pulses would change nothing but the
-// counters, the divider and its phase, and a shift clocked every cycle whose output
-// stays as it is: no timer reaches an expiry that does anything, no flag rises, no
-// CA2 or CB2 pulse is waiting to end. VIA_QUIET_FOREVER if none is due.
-int32_t via_quiet();
-// n cycles at once, n no more than via_quiet(): exactly what n times via_step and
+// Two lengths of stretch, in cycles from now, VIA_QUIET_FOREVER for one without end.
+struct ViaQuiet {
+    // via_step and via_end_pulses change nothing but the counters, the divider and
+    // its phase, and shifts whose output stays as it is: no timer reaches an expiry
+    // that does anything, no flag rises that the IRQ line could follow, no CA2 or CB2
+    // pulse is waiting to end. The shift register's flag may rise while its interrupt
+    // is off.
+    int32_t quiet;
+    // Nothing changes that a register read or the IRQ line shows, apart from the
+    // counters and that flag: no timer expiry that does anything, no flag rise with
+    // its interrupt on. Shifts and pulses may change CB2 and CA2. At least `quiet`.
+    int32_t seen;
+};
+ViaQuiet via_quiet();
+
+// Neither the shift register nor a pulse will end a quiet stretch or be seen by the
+// processor: no pulse is waiting to end, and no coming shift changes CB2 or raises
+// an enabled flag. And whether that holds for the shift register after SR is
+// written with this value.
+bool via_lines_forever();
+bool via_sr_write_stays_quiet(uint8_t value);
+
+// A transfer is under way whose eighth shift will raise the shift register's flag,
+// and the cycles from now until it does, counting the cycle that raises it.
+inline bool via_sr_flag_due() {
+    if (via.sr_bits >= 8) return false;
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    return mode == SR_IN_T2 || mode == SR_IN_CLOCK || mode == SR_OUT_T2 || mode == SR_OUT_CLOCK;
+}
+int32_t via_sr_flag_cycles();
+// n cycles at once, n no more than via_quiet().quiet: exactly what n times via_step and
 // via_end_pulses would do. Inline for the common stretch, shorter than the shift
 // clock divider's count with no shift clocked every cycle: only the counters move.
 void via_advance_far(int32_t n);
