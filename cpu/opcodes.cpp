@@ -6,6 +6,8 @@
 // addressing, branches, pushes and pulls then add their own share. A 0 in a table
 // is either a byte that is no instruction or an instruction whose whole cost comes
 // from those operations (the short and long branches).
+#include <cstring>
+
 #include "cpu/addressing.h"
 #include "cpu/alu.h"
 #include "cpu/cpu.h"
@@ -549,17 +551,14 @@ int cpu_step(int irq, int firq) {
     return cpu_step_once(irq, firq);
 }
 
-static bool cpu_same_state(const CpuState &a, const CpuState &b) {
-    return a.a == b.a && a.b == b.b && a.x == b.x && a.y == b.y && a.u == b.u && a.s == b.s && a.pc == b.pc &&
-           a.dp == b.dp && a.cc == b.cc;
-}
-
 int32_t cpu_run(int irq, int firq) {
     cpu_pages_check();
     cpu_run_cycles = 0;
     int32_t used = 0;
-    // The state after the last backward jump, and the cycles used by then.
-    CpuState round_start{};
+    // The registers after the last backward jump, as bytes (CpuState has no padding:
+    // a copy and a compare are a few word moves), and the cycles used by then.
+    static_assert(sizeof(CpuState) == 14);
+    unsigned char round_start[sizeof(CpuState)];
     int32_t round_used = -1;
     do {
         const uint16_t pc = cpu.pc;
@@ -569,11 +568,11 @@ int32_t cpu_run(int irq, int firq) {
             // same bytes, takes the same path and the same cycles.
             const int32_t round = used - round_used;
             if (round_used >= 0 && !cpu_side_effects && round > 0 && cpu_wait == WAIT_NONE &&
-                cpu_pages.pure_loops && cpu_same_state(cpu, round_start)) {
+                cpu_pages.pure_loops && std::memcmp(&cpu, round_start, sizeof cpu) == 0) {
                 const int32_t rounds = (cpu_run_limit - 1 - used) / round;
                 if (rounds > 0) used += rounds * round;
             }
-            round_start = cpu;
+            std::memcpy(round_start, &cpu, sizeof cpu);
             round_used = used;
             cpu_side_effects = 0;
         }
