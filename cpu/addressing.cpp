@@ -53,19 +53,18 @@ static bool indexed_undefined(const IndexedMode &mode, uint8_t post) {
 
 static uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
 
-uint16_t ea_indexed(int &cycles) {
+IndexedEa ea_indexed_decode() {
     uint8_t post = cpu_fetch8();
     uint16_t &r = *index_regs[(post >> 5) & 3];
 
     if (!(post & POST_NOT_OFFSET5)) {
-        cycles += 1;
-        return uint16_t(r + (post & 0x0F) - (post & 0x10));
+        return {uint16_t(r + (post & 0x0F) - (post & 0x10)), 1};
     }
 
     const IndexedMode &mode = indexed_modes[post & 0x1F];
     if (indexed_undefined(mode, post)) {
         cpu_fault(CPU_FAULT_POSTBYTE, "undefined post-byte\n");
-        return EA_UNDEFINED;
+        return {EA_UNDEFINED, 0};
     }
 
     uint16_t ea = 0;
@@ -98,13 +97,13 @@ uint16_t ea_indexed(int &cycles) {
 
     if (post & POST_INDIRECT) ea = cpu_read16(ea);
     r = uint16_t(r + step_after);
-    cycles += mode.cycles;
-    return ea;
+    return {ea, mode.cycles};
 }
 
 // Words cost 2 cycles and bytes 1. After a full push the stack pointer addresses
 // CC, with A, B, DP, X, Y, the other pointer and PC above it.
-void push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp, int &cycles) {
+int push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp) {
+    int cycles = 0;
     if (mask & PSH_PC) { cpu_push16(sp, cpu.pc); cycles += 2; }
     if (mask & PSH_SP) { cpu_push16(sp, other_sp); cycles += 2; }
     if (mask & PSH_Y) { cpu_push16(sp, cpu.y); cycles += 2; }
@@ -113,10 +112,12 @@ void push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp, int &cycles) {
     if (mask & PSH_B) { cpu_push8(sp, cpu.b); cycles += 1; }
     if (mask & PSH_A) { cpu_push8(sp, cpu.a); cycles += 1; }
     if (mask & PSH_CC) { cpu_push8(sp, cpu.cc); cycles += 1; }
+    return cycles;
 }
 
 // Pulling CC replaces every flag, E, F and I included; pulling PC is a jump.
-void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
+int pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp) {
+    int cycles = 0;
     if (mask & PSH_CC) { cpu.cc = cpu_pull8(sp); cycles += 1; }
     if (mask & PSH_A) { cpu.a = cpu_pull8(sp); cycles += 1; }
     if (mask & PSH_B) { cpu.b = cpu_pull8(sp); cycles += 1; }
@@ -125,6 +126,7 @@ void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
     if (mask & PSH_Y) { cpu.y = cpu_pull16(sp); cycles += 2; }
     if (mask & PSH_SP) { other_sp = cpu_pull16(sp); cycles += 2; }
     if (mask & PSH_PC) { cpu.pc = cpu_pull16(sp); cycles += 2; }
+    return cycles;
 }
 
 static void reg_illegal(int code) {
