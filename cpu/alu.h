@@ -33,8 +33,20 @@ constexpr uint8_t CC_NZVC = CC_N | CC_Z | CC_V | CC_C;
 [[gnu::always_inline]] inline int zero8(unsigned value) { return (value & 0xFF) == 0; }
 [[gnu::always_inline]] inline int zero16(unsigned value) { return (value & 0xFFFF) == 0; }
 
+// N and Z of every byte, in their CC positions: one load where the compiler would
+// otherwise test, set and shift for each.
+struct FlagsTable {
+    uint8_t nz[256];
+};
+constexpr FlagsTable flags_nz8_table() {
+    FlagsTable t{};
+    for (unsigned r = 0; r < 256; r++) t.nz[r] = uint8_t(((r >> 4) & CC_N) | (r == 0 ? CC_Z : 0));
+    return t;
+}
+inline constexpr FlagsTable FLAGS_NZ8 = flags_nz8_table();
+
 // N and Z of an 8-bit or 16-bit result, in their CC positions.
-[[gnu::always_inline]] inline unsigned flags_nz8(unsigned r) { return ((r >> 4) & CC_N) | (zero8(r) ? CC_Z : 0); }
+[[gnu::always_inline]] inline unsigned flags_nz8(unsigned r) { return FLAGS_NZ8.nz[r & 0xFF]; }
 [[gnu::always_inline]] inline unsigned flags_nz16(unsigned r) { return ((r >> 12) & CC_N) | (zero16(r) ? CC_Z : 0); }
 
 // With r = a + b + carry-in: the carry out of bit 7 (the borrow when inverted).
