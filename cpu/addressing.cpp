@@ -53,7 +53,8 @@ static bool indexed_undefined(const IndexedMode &mode, uint8_t post) {
 
 static uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
 
-IndexedEa ea_indexed_decode() {
+// The decoder through cpu_fetch8 and cpu_read16, which may call the hooks.
+[[gnu::noinline]] static IndexedEa ea_indexed_hooked() {
     uint8_t post = cpu_fetch8();
     uint16_t &r = *index_regs[(post >> 5) & 3];
 
@@ -97,6 +98,39 @@ IndexedEa ea_indexed_decode() {
 
     if (post & POST_INDIRECT) ea = cpu_read16(ea);
     r = uint16_t(r + step_after);
+    return {ea, mode.cycles};
+}
+
+// The forms most programs use, those that read no byte after a post-byte that lies
+// in the page map, decoded with no call: the compiler then saves no registers for
+// them, which was most of their cost. Every other post-byte goes to the decoder
+// above, with nothing done yet (a tail call).
+IndexedEa ea_indexed_decode() {
+    const unsigned pc = cpu.pc;
+    const uint8_t *page = cpu_pages.read[pc >> 8];
+    if (!page) return ea_indexed_hooked();
+    const uint8_t post = page[pc & 0xFF];
+    uint16_t &r = *index_regs[(post >> 5) & 3];
+    if (!(post & POST_NOT_OFFSET5)) {
+        cpu.pc = uint16_t(pc + 1);
+        return {uint16_t(r + (post & 0x0F) - (post & 0x10)), 1};
+    }
+    if (post & POST_INDIRECT) return ea_indexed_hooked();
+
+    const IndexedMode &mode = indexed_modes[post & 0x1F];
+    uint16_t ea;
+    switch (mode.form) {
+    case IDX_INC1: ea = r; r = uint16_t(r + 1); break;
+    case IDX_INC2: ea = r; r = uint16_t(r + 2); break;
+    case IDX_DEC1: ea = r = uint16_t(r - 1); break;
+    case IDX_DEC2: ea = r = uint16_t(r - 2); break;
+    case IDX_ZERO: ea = r; break;
+    case IDX_ACC_B: ea = uint16_t(r + sign_extend8(cpu.b)); break;
+    case IDX_ACC_A: ea = uint16_t(r + sign_extend8(cpu.a)); break;
+    case IDX_ACC_D: ea = uint16_t(r + get_d()); break;
+    default: return ea_indexed_hooked();
+    }
+    cpu.pc = uint16_t(pc + 1);
     return {ea, mode.cycles};
 }
 
