@@ -59,7 +59,8 @@ inline constexpr FlagsTable FLAGS_NZ8 = flags_nz8_table();
 // from r there.
 [[gnu::always_inline]] inline int overflow7(unsigned a, unsigned b, unsigned r) { return bit7((a ^ r) & (b ^ r)); }
 
-// With r = a + b + carry-in: the carry into bit 4 is what bit 4 of r has beyond a's and b's.
+// With r = a + b + carry-in: the carry into bit 4 is bit 4 of a ^ b ^ r, what the
+// sum has there beyond the operands' own bits.
 [[gnu::always_inline]] inline int half_carry(unsigned a, unsigned b, unsigned r) { return int(((a ^ b ^ r) >> 4) & 1); }
 
 [[gnu::always_inline]] inline int sign_extend8(unsigned value) { return int(value & 0xFF) - int((value & 0x80) << 1); }
