@@ -97,7 +97,6 @@ void host_main(int argc, char **argv) {
     SDL_PauseAudio(0);
     progress("Done\n");
 
-    machine_render_hook = video_render_frame;
     machine_reset();
     paused = 0;
     host_main_loop();

@@ -24,24 +24,6 @@ void beam_reset() {
     beam.seg_open = 0;
 }
 
-void beam_mux_update(uint8_t control) {
-    const int channel = (control & ORB_MUX_CHANNEL) >> 1;
-    beam.compare_input = joy_axis[channel];
-    if ((control & ORB_MUX_SWITCH) == 0) {
-        switch (channel) {
-        case MUX_Y: beam.y_hold = beam.dac; break;
-        case MUX_OFFSET: beam.offset_hold = beam.dac; break;
-        // Only the positive half of the signed port value lights the beam.
-        case MUX_BRIGHTNESS: beam.brightness = beam.dac > 128 ? beam.dac - 128 : 0; break;
-        default: break;
-        }
-    }
-    beam.compare_bit = beam.compare_input > beam.dac ? BEAM_COMPARE_BIT : 0;
-    // X follows the live DAC, Y the held value: a larger held Y moves the beam up.
-    beam.x_rate = beam.dac - beam.offset_hold;
-    beam.y_rate = beam.offset_hold - beam.y_hold;
-}
-
 static void beam_open_segment(int32_t dx, int32_t dy) {
     beam.seg_open = 1;
     beam.seg_x0 = beam.seg_x1 = beam.x;
@@ -51,25 +33,15 @@ static void beam_open_segment(int32_t dx, int32_t dy) {
     beam.seg_brightness = beam.brightness;
 }
 
-static void beam_record_segment() {
-    vector_add(beam.seg_x0, beam.seg_y0, beam.seg_x1, beam.seg_y1, beam.seg_brightness);
-}
-
 // The position tested is the one before this cycle's move.
 void beam_trace(uint8_t beam_on, int32_t dx, int32_t dy) {
-    const bool inside = beam_inside(beam.x, beam.y);
-    if (!beam.seg_open) {
-        if (beam_on && inside) beam_open_segment(dx, dy);
-    } else if (!beam_on) {
+    if (beam.seg_open) {
+        if (beam_on && dx == beam.seg_dx && dy == beam.seg_dy && beam.brightness == beam.seg_brightness) return;
+        // Blanked, or a new step or brightness: the segment ends, and a new one may start.
+        vector_add(beam.seg_x0, beam.seg_y0, beam.seg_x1, beam.seg_y1, beam.seg_brightness);
         beam.seg_open = 0;
-        beam_record_segment();
-    } else if (dx != beam.seg_dx || dy != beam.seg_dy || beam.brightness != beam.seg_brightness) {
-        beam_record_segment();
-        if (inside)
-            beam_open_segment(dx, dy);
-        else
-            beam.seg_open = 0;
     }
+    if (beam_on && beam_inside(beam.x, beam.y)) beam_open_segment(dx, dy);
 }
 
 static int64_t beam_floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -109,7 +81,7 @@ static BeamRun beam_run_inside(int32_t dx, int32_t dy) {
 // positions lie on a line and the cycles in which it is inside the display area
 // form one unbroken run. ZERO is the exception while the beam is not yet at the
 // centre: its first step differs from those that follow.
-int32_t beam_quiet(BeamControls c) {
+int32_t beam_quiet_far(BeamControls c) {
     const uint8_t beam_on = c.blank;
     int32_t dx, dy;
     if (c.zero == 0 && (beam.x != BEAM_CENTRE_X || beam.y != BEAM_CENTRE_Y)) return 0;
@@ -124,11 +96,6 @@ int32_t beam_quiet(BeamControls c) {
     const BeamRun inside = beam_run_inside(dx, dy);
     if (inside.first > inside.last) return BEAM_QUIET_FOREVER;
     return static_cast<int32_t>(std::min<int64_t>(inside.first, BEAM_QUIET_FOREVER));
-}
-
-static int32_t beam_skip_to(int32_t p, int32_t r, int64_t n) {
-    const int64_t to = p + r * n;
-    return static_cast<int32_t>(std::clamp<int64_t>(to, -BEAM_LIMIT, BEAM_LIMIT));
 }
 
 void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {

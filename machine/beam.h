@@ -68,7 +68,23 @@ void beam_reset();
 inline void beam_dac(uint8_t port_a) { beam.dac = port_a ^ 0x80; }
 // After every write of the DAC input or the multiplexer control: the holds, the
 // rates and the comparator.
-void beam_mux_update(uint8_t control);
+inline void beam_mux_update(uint8_t control) {
+    const int channel = (control & ORB_MUX_CHANNEL) >> 1;
+    beam.compare_input = joy_axis[channel];
+    if ((control & ORB_MUX_SWITCH) == 0) {
+        switch (channel) {
+        case MUX_Y: beam.y_hold = beam.dac; break;
+        case MUX_OFFSET: beam.offset_hold = beam.dac; break;
+        // Only the positive half of the signed port value lights the beam.
+        case MUX_BRIGHTNESS: beam.brightness = beam.dac > 128 ? beam.dac - 128 : 0; break;
+        default: break;
+        }
+    }
+    beam.compare_bit = beam.compare_input > beam.dac ? BEAM_COMPARE_BIT : 0;
+    // X follows the live DAC, Y the held value: a larger held Y moves the beam up.
+    beam.x_rate = beam.dac - beam.offset_hold;
+    beam.y_rate = beam.offset_hold - beam.y_hold;
+}
 
 inline bool beam_inside(int32_t x, int32_t y) {
     return static_cast<uint32_t>(x) < static_cast<uint32_t>(BEAM_WIDTH) &&
@@ -76,7 +92,10 @@ inline bool beam_inside(int32_t x, int32_t y) {
 }
 
 inline int32_t beam_saturate(int32_t v) {
-    return v > BEAM_LIMIT ? BEAM_LIMIT : (v < -BEAM_LIMIT ? -BEAM_LIMIT : v);
+    // One unsigned compare for the common case, well within the limit.
+    if (static_cast<uint32_t>(v) + static_cast<uint32_t>(BEAM_LIMIT) <= 2u * static_cast<uint32_t>(BEAM_LIMIT))
+        return v;
+    return v > 0 ? BEAM_LIMIT : -BEAM_LIMIT;
 }
 
 // This cycle's step: ZERO lands the beam on the centre in one step, whatever RAMP
@@ -126,13 +145,57 @@ constexpr int32_t BEAM_QUIET_FOREVER = std::numeric_limits<int32_t>::max();
 
 // How many cycles from now beam_step would only move the beam (and the end of the
 // open segment), with these controls held: no segment opens, ends or splits.
-// BEAM_QUIET_FOREVER if that lasts for ever.
-int32_t beam_quiet(BeamControls c);
+// BEAM_QUIET_FOREVER if that lasts for ever. Inline for the common answers: an open
+// segment that runs on or ends at once, a dark beam that stays dark.
+int32_t beam_quiet_far(BeamControls c);
+inline int32_t beam_quiet(BeamControls c) {
+    if (c.zero == 0) return beam_quiet_far(c);
+    const bool ramp = c.ramp == 0;
+    if (beam.seg_open) {
+        const int32_t dx = ramp ? beam.x_rate : 0, dy = ramp ? beam.y_rate : 0;
+        const bool same = c.blank && dx == beam.seg_dx && dy == beam.seg_dy && beam.brightness == beam.seg_brightness;
+        return same ? BEAM_QUIET_FOREVER : 0;
+    }
+    if (!c.blank) return BEAM_QUIET_FOREVER;
+    return beam_quiet_far(c);
+}
+
+// Where n steps of r take a coordinate, held within the saturation limit.
+inline int32_t beam_skip_to(int32_t p, int32_t r, int64_t n) {
+    const int64_t to = p + r * n;
+    if (static_cast<uint64_t>(to) + static_cast<uint64_t>(BEAM_LIMIT) <= 2u * static_cast<uint64_t>(BEAM_LIMIT))
+        return static_cast<int32_t>(to);
+    return to > 0 ? BEAM_LIMIT : -BEAM_LIMIT;
+}
+
 // n cycles at once, n no more than beam_quiet(c), the controls held throughout:
-// exactly what n times beam_step(c) would do. Inline for a beam that stands still.
+// exactly what n times beam_step(c) would do. Inline for a beam that stands still,
+// moves with no segment open, or runs from inside the area to inside it: a straight
+// line stays inside all the way.
 void beam_advance_moving(int32_t n, int32_t dx, int32_t dy);
 inline void beam_advance(int32_t n, BeamControls c) {
     int32_t dx, dy;
     beam_step_of(c, dx, dy);
-    if ((dx | dy) != 0) beam_advance_moving(n, dx, dy);
+    if ((dx | dy) == 0) return;
+    const int64_t x = beam.x + int64_t(dx) * n, y = beam.y + int64_t(dy) * n;
+    if (beam.seg_open) {
+        // Inside the area is well within the saturation limit.
+        if (beam_inside(beam.x, beam.y) && static_cast<uint64_t>(x) < static_cast<uint64_t>(BEAM_WIDTH) &&
+            static_cast<uint64_t>(y) < static_cast<uint64_t>(BEAM_HEIGHT)) {
+            beam.seg_x1 = beam.x = static_cast<int32_t>(x);
+            beam.seg_y1 = beam.y = static_cast<int32_t>(y);
+            return;
+        }
+        beam_advance_moving(n, dx, dy);
+        return;
+    }
+    // Both well within the limit, the common case, in one compare.
+    constexpr uint64_t limit = BEAM_LIMIT;
+    if (((static_cast<uint64_t>(x) + limit) | (static_cast<uint64_t>(y) + limit)) < 2 * limit) {
+        beam.x = static_cast<int32_t>(x);
+        beam.y = static_cast<int32_t>(y);
+        return;
+    }
+    beam.x = beam_skip_to(beam.x, dx, n);
+    beam.y = beam_skip_to(beam.y, dy, n);
 }

@@ -228,6 +228,12 @@ void state_commit(const MachineImage &m) {
     machine_time = m.time;
 }
 
+// The sound generator's longest periods in ticks. Its counters stay below them: a
+// count past a period that was lowered moves at the next tick.
+constexpr uint32_t PSG_TONE_LONGEST = uint32_t(PSG_COARSE_BITS) << 8 | 0xFF;
+constexpr uint32_t PSG_NOISE_LONGEST = 2 * PSG_NOISE_BITS;
+constexpr uint32_t PSG_ENVELOPE_LONGEST = 2 * 0xFFFF;
+
 bool flag(uint8_t v) { return v <= 1; }
 bool within(int64_t v, int64_t limit) { return v >= -limit && v <= limit; }
 
@@ -251,7 +257,9 @@ bool state_possible(const MachineImage &m) {
     const PsgChip &p = m.chip;
     const AudioStream &s = m.stream;
     const bool sound_ok = flag(p.tone_out[0]) && flag(p.tone_out[1]) && flag(p.tone_out[2]) &&
-                          p.noise_place < PSG_NOISE_SEQUENCE && p.envelope_step <= 15 &&
+                          p.tone_count[0] < PSG_TONE_LONGEST && p.tone_count[1] < PSG_TONE_LONGEST &&
+                          p.tone_count[2] < PSG_TONE_LONGEST && p.noise_count < PSG_NOISE_LONGEST &&
+                          p.envelope_count < PSG_ENVELOPE_LONGEST && p.noise_place < PSG_NOISE_SEQUENCE && p.envelope_step <= 15 &&
                           (p.envelope_invert == 0 || p.envelope_invert == 15) && flag(p.envelope_holding) &&
                           s.now >= 0 && s.now <= m.time && m.time - s.now <= AUDIO_CLOCK && s.tick_left >= 1 && s.tick_left <= PSG_TICK_CYCLES &&
                           s.sample_left >= 1 && s.sample_left <= AUDIO_UNITS_PER_SAMPLE && std::isfinite(s.sum) &&

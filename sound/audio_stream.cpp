@@ -1,7 +1,6 @@
 #include "sound/audio_stream.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "sound/audio_ring.h"
 #include "sound/psg_chip.h"
@@ -33,8 +32,7 @@ static void audio_emit(float mean) {
     AudioStream &s = audio_stream;
     s.dc_out = mean - s.dc_in + DC_POLE * s.dc_out;
     s.dc_in = mean;
-    const long level = std::lround(AUDIO_SILENCE + OUTPUT_GAIN * s.dc_out);
-    pending[pending_count++] = static_cast<uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
+    pending[pending_count++] = audio_level(AUDIO_SILENCE + OUTPUT_GAIN * s.dc_out);
     if (pending_count == sizeof pending) audio_flush();
 }
 

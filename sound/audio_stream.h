@@ -23,6 +23,15 @@ static_assert(int64_t(AUDIO_CLOCK) * AUDIO_UNITS_PER_CYCLE == int64_t(AUDIO_RATE
 
 constexpr uint8_t AUDIO_SILENCE = 128;
 
+// A sample's level: rounded half away from zero and held to 0..255. From 0.25 up to
+// 256, double(x) + 0.5 is exact, so dropping its fraction rounds as lround does;
+// below 0.25 (and for NaN) the level is 0 either way.
+inline uint8_t audio_level(float x) {
+    if (!(x >= 0.25f)) return 0;
+    if (x >= 255.5f) return 255;
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
+}
+
 struct AudioStream {
     int64_t now;           // the emulated cycle the chip's sound has reached
     uint8_t tick_left;     // cycles until the chip's next tick, 1-8

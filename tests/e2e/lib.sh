@@ -10,6 +10,7 @@
 #   e2e_expect WHAT EXPECTED GOT      fails, naming WHAT, unless the two are equal
 #   e2e_wait_picture WID FILE CHECK   screenshots until CHECK FILE passes (a frame drawn)
 #   e2e_wait_caption WID TITLE        waits until the window bears that title
+#   e2e_wait WHAT CHECK [args...]     runs CHECK until it succeeds
 #   e2e_stderr                        the binary's stderr less SDL's disk-driver notices
 #
 # Nothing here reads standard input or needs a real display or sound card. Every wait
@@ -156,6 +157,18 @@ e2e_wait_caption() {
     name=$(xdotool getwindowname "$1" 2>/dev/null)
     [ "$name" = "$2" ] && return 0
     n=$((n + 1)); [ $n -gt $limit ] && fail "caption: expected '$2', got '$name'"
+    sleep 0.05
+  done
+}
+
+# e2e_wait WHAT CHECK [args...]: runs "CHECK [args...]" until it succeeds, for at most
+# E2E_WAIT seconds; WHAT names what the test waits for, in the failure's message.
+e2e_wait() {
+  local what=$1 end=$((SECONDS + E2E_WAIT))
+  shift
+  until "$@"; do
+    [ -n "$E2E_PID" ] && ! kill -0 "$E2E_PID" 2>/dev/null && fail "the process ended while waiting for $what"
+    [ $SECONDS -ge $end ] && fail "waited ${E2E_WAIT} s for $what"
     sleep 0.05
   done
 }

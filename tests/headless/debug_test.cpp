@@ -247,6 +247,34 @@ TEST_F(Debug, SessionHoldsButtonsRunsFramesAndSaves) {
     EXPECT_NE(picture.find("</svg>"), std::string::npos);
 }
 
+// A run that a breakpoint or the session's end stops inside a burst: the WAV holds
+// every sample of the cycles that ran, the same as a plain run's first ones.
+TEST_F(Debug, WavHoldsEveryCycleOfAStopInsideABurst) {
+    struct Case {
+        const char *what, *args, *script, *plain;
+    };
+    const std::string play = std::string("-b ") + DIRECT_BOOT_BIN + " " + PLAY_CART_BIN;
+    const Case cases[] = {
+        {"a session", "--debug", "hold 1\nframe 2\nstep 500\nquit\n", "--hold 1@0-9 --frames 4"},
+        // 002a: the cartridge's first pass that finds button 1 down.
+        {"a breakpoint", "--hold 1@2-9 --break 002a --frames 4", nullptr, "--hold 1@2-9 --frames 4"},
+    };
+    for (const Case &c : cases) {
+        const std::string script = c.script ? c.script : "";
+        RunResult r = run(play + " " + c.args + " --dump " + file("dump").string() + " --wav " +
+                              file("cut.wav").string(),
+                          c.script ? &script : nullptr);
+        ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+        RunResult plain = run(play + " " + c.plain + " --wav " + file("plain.wav").string());
+        ASSERT_EQ(plain.status, 0) << c.what << ": " << plain.err;
+        const int64_t cycles = std::stoll(dump_line(slurp(file("dump")), "cycles ").substr(7));
+        const std::string cut = slurp(file("cut.wav")).substr(44), whole = slurp(file("plain.wav")).substr(44);
+        EXPECT_EQ(int64_t(cut.size()), cycles * 22050 / 1500000) << c.what << ", cycle " << cycles;
+        ASSERT_GT(cycles % 30000, 0) << c.what << ": the stop fell between two bursts";
+        EXPECT_EQ(cut, whole.substr(0, cut.size())) << c.what;
+    }
+}
+
 TEST_F(Debug, BadDebuggingOptions) {
     struct Case {
         std::string args, first_line;

@@ -11,9 +11,10 @@ for title in "quenrix - paused" "quenrix" "quenrix - paused"; do
   e2e_key "$wid" p
   e2e_wait_caption "$wid" "$title"
 done
-# Held keys and other keys do not change the caption.
-e2e_key "$wid" a Left w
-sleep 0.2
+# Held keys and other keys do not change the caption. F7 after them answers on
+# standard output once the keys before it have been taken.
+e2e_key "$wid" a Left w F7
+e2e_wait_output "State slot 1"
 [ "$(xdotool getwindowname "$wid")" = "quenrix - paused" ] || fail "other keys changed the caption"
 kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended on keys that only the controller uses"
 

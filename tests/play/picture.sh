@@ -12,7 +12,7 @@
 # With no window id, import would wait for a click on a window: fail instead.
 pic_shot() {
   [ -n "${wid:-}" ] || fail "no window to take a picture of"
-  import -window "$wid" "$E2E_TMP/$1.png" 2>/dev/null || fail "screenshot failed"
+  e2e_screenshot "$wid" "$E2E_TMP/$1.png"
 }
 pic_size() { identify -format '%w %h' "$E2E_TMP/$1.png"; }
 pic_lit() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 
 #include "sound_fixture.h"
 
@@ -204,4 +205,35 @@ TEST(AudioStream, ResetSilencesWithoutAJump) {
     const std::vector<uint8_t> after = f.render(AUDIO_RATE / 2);
     EXPECT_LE(std::abs(int(after[0]) - int(before.back())), 80);
     EXPECT_EQ(after.back(), AUDIO_SILENCE);
+}
+
+// A sample's level is the output rounded as lround rounds it, held to 0..255: every
+// float from 1/8 to 512 and from -1/8 to -1, where the rounding decides, then a stride
+// across all floats whose lround is defined, the tiny ones included.
+TEST(AudioStream, LevelRoundsAsLroundAndHolds) {
+    auto want = [](float x) {
+        const long level = std::lround(x);
+        return uint8_t(level < 0 ? 0 : level > 255 ? 255 : level);
+    };
+    auto bits_of = [](float x) { uint32_t b; std::memcpy(&b, &x, sizeof b); return b; };
+    auto float_of = [](uint32_t b) { float x; std::memcpy(&x, &b, sizeof x); return x; };
+    struct Span { float from, to; uint32_t stride; };
+    const Span spans[] = {
+        {0.125f, 512.0f, 1},
+        {-0.125f, -1.0f, 1},
+        {0.0f, 2.0e9f, 997},
+        {-0.0f, -2.0e9f, 997},
+    };
+    for (const Span &s : spans) {
+        const uint32_t end = bits_of(s.to);
+        for (uint32_t b = bits_of(s.from); b <= end; b += s.stride) {
+            const float x = float_of(b);
+            if (audio_level(x) != want(x)) {
+                ADD_FAILURE() << "level of " << x << " (bits " << b << "): " << int(audio_level(x))
+                              << ", lround gives " << int(want(x));
+                return;
+            }
+        }
+    }
+    EXPECT_EQ(audio_level(std::nanf("")), 0);
 }

@@ -17,6 +17,7 @@
 #include "state_fixture.h"
 #include "machine/vector.h"
 #include "machine/via.h"
+#include "sound/psg_chip.h"
 
 namespace {
 
@@ -173,6 +174,12 @@ TEST_F(State, BadStatesAreRefusedWithTheirMessageAndChangeNothing) {
         {"a beam rate no DAC gives", made_with([] { beam.x_rate = 1 << 28; }), STATE_IMPOSSIBLE, impossible},
         {"a beam beyond its limit", made_with([] { beam.y = BEAM_LIMIT + 1; }), STATE_IMPOSSIBLE, impossible},
         {"a frame countdown below 0", made_with([] { frame_countdown = -1; }), STATE_IMPOSSIBLE, impossible},
+        {"a tone count at the longest period", made_with([] { psg_chip.tone_count[2] = 0xFFF; }), STATE_IMPOSSIBLE,
+         impossible},
+        {"a noise count at the longest period", made_with([] { psg_chip.noise_count = 62; }), STATE_IMPOSSIBLE,
+         impossible},
+        {"an envelope count at the longest period", made_with([] { psg_chip.envelope_count = 2 * 0xFFFF; }),
+         STATE_IMPOSSIBLE, impossible},
     };
     for (const BadState &c : cases) {
         const Bytes bad = c.make(save());
@@ -190,6 +197,32 @@ TEST_F(State, BadStatesAreRefusedWithTheirMessageAndChangeNothing) {
 // A state put together by hand, with a checksum that holds: whatever a record byte
 // says, the load either refuses it or leaves a machine that runs (under the
 // sanitizers: without a fault).
+// At its longest periods the sound generator's counters reach one below them, and
+// a state holding that loads; one more is refused above.
+TEST_F(State, SoundCountersAtTheirHighestLoad) {
+    struct Case {
+        const char *what;
+        uint32_t ticks;
+        std::function<uint32_t()> count;
+    };
+    const Case cases[] = {
+        {"tone C", 0xFFF - 1, [] { return uint32_t(psg_chip.tone_count[2]); }},
+        {"noise", 62 - 1, [] { return uint32_t(psg_chip.noise_count); }},
+        {"envelope", 2 * 0xFFFF - 1, [] { return psg_chip.envelope_count; }},
+    };
+    for (const Case &c : cases) {
+        psg_chip_reset();
+        for (int reg = 0; reg < PSG_ENVELOPE_SHAPE; reg++) psg_chip_write(reg, 0xFF);
+        psg_chip_write(PSG_MIXER, 0);
+        psg_chip_write(PSG_ENVELOPE_SHAPE, PSG_SHAPE_CONT);
+        psg_chip_run(c.ticks);
+        ASSERT_EQ(c.count(), c.ticks) << c.what;
+        const Bytes highest = save();
+        EXPECT_EQ(state_load(highest.data(), highest.size()), STATE_OK) << c.what;
+        machine_run(FRAME_CYCLES);
+    }
+}
+
 TEST_F(State, AnyRecordByteIsRefusedOrRuns) {
     const Bytes good = save();
     const size_t records_end = good.size() - 8;

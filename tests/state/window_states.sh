@@ -4,22 +4,22 @@
 bin=$1 src=$2 headless=$3
 source "$src/tests/e2e/lib.sh"
 source "$src/tests/state/slots_lib.sh"
+source "$src/tests/play/picture.sh"
 e2e_init
 slots_init
 
-# shot NAME: a screenshot; same A B: true when two are equal pixel for pixel.
-shot() { e2e_screenshot "$wid" "$E2E_TMP/$1.png"; }
-same() { [ "$(compare -metric AE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1)" = 0 ]; }
 # wait_picture NAME [not]: takes pictures until one equals (or differs from) NAME.
 wait_picture() {
-  local n=0
-  while :; do
-    shot now
-    if [ "${2:-}" = not ]; then same now "$1" || return 0; else same now "$1" && return 0; fi
-    n=$((n + 1)); [ $n -gt 100 ] && fail "the picture never became ${2:+other than }$1"
-    sleep 0.1
-  done
+  if [ "${2:-}" = not ]; then e2e_wait "a picture other than $1" differs_from "$1"; else e2e_wait "the picture $1" shows "$1"; fi
 }
+shows() { pic_shot now && pic_same now "$1"; }
+differs_from() { pic_shot now && ! pic_same now "$1"; }
+# wait_still NAME: takes pictures until two in a row are equal; NAME is the last.
+wait_still() {
+  pic_shot "$1"
+  e2e_wait "the picture to hold still" still_as "$1"
+}
+still_as() { pic_shot now; pic_same now "$1" && return 0; cp "$E2E_TMP/now.png" "$E2E_TMP/$1.png"; return 1; }
 
 e2e_start "$bin/quenrix"
 wid=$(e2e_wait_window quenrix)
@@ -72,14 +72,17 @@ kill -0 "$E2E_PID" 2>/dev/null || fail "a bad load ended the program"
 
 # Rewind: marker 1 shown while A is held; released, it goes out; R held runs the
 # console back into the held stretch, where the picture shows it lit again, and
-# released the console plays on from there, with A up.
-shot idle; wait_picture idle
+# released the console plays on from there, with A up. Each stretch is counted in the
+# console's frames (slot 1 is the one selected).
+pic_shot idle; wait_picture idle
 xdotool keydown a
-wait_picture idle not; sleep 0.5; shot held
-sleep 2
+wait_picture idle not
+wait_still held
+pic_same held idle && fail "the picture with A held is the idle one"
+run_on 1 60
 xdotool keyup a
 wait_picture idle
-sleep 1
+run_on 1 30
 before=$(saved_to 1)
 xdotool keydown r
 wait_picture held
@@ -89,20 +92,24 @@ after=$(saved_to 1)
 [ "$after" -lt "$before" ] || fail "rewind: frame $after after it, $before before it"
 
 # A button released while the console runs backwards, from before it was pressed:
-# the release is taken at once, and R's release after it ends the rewind.
+# the release is taken at once, and R's release after it ends the rewind; the console
+# plays on with A up.
+run_on 1 30
 xdotool keydown a
-sleep 0.3
+wait_picture idle not
 xdotool keydown r
-sleep 1
+wait_picture idle
 xdotool keyup a
-sleep 0.3
+back=$(saved_to 1)
+e2e_wait "the rewind to go on after A's release" frames_before 1 $((back - 3))
 xdotool keyup r
 wait_picture idle
-saved_to 1 >/dev/null
+run_on 1 15
+pic_shot now; pic_same now idle || fail "marker 1 lit after the rewind, with A up"
 
 # Fast-forward: Tab held runs the console on, and it answers keys after it.
 xdotool keydown Tab
-sleep 1
+run_on 1 30
 xdotool keyup Tab
 on=$(saved_to 1)
 [ "$on" -gt "$after" ] || fail "fast-forward: frame $on after it, $after before"

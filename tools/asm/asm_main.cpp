@@ -43,7 +43,8 @@ bool valid_identifier(const std::string &name) {
     return true;
 }
 
-// A make-style dependency line: the image depends on the source and its INCLUDEs.
+// A make-style dependency line: the image depends on the source, the files it
+// INCLUDEs and the files it reads with INCLUDEBIN.
 std::string depfile_text(const std::string &output, const std::vector<std::string> &files) {
     auto escaped = [](const std::string &path) {
         std::string e;

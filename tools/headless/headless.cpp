@@ -223,6 +223,9 @@ int main(int argc, char **argv) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu_fault_flush();
+    // A breakpoint or the debugger's last command may end the run inside a burst:
+    // its samples so far are in the ring, and belong to the run.
+    burst_end();
 
     if (wav) {
         if (wav != stdout && std::fseek(wav, 0, SEEK_SET) == 0) write_wav_header(wav, wav_samples);
