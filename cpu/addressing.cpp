@@ -53,19 +53,19 @@ static bool indexed_undefined(const IndexedMode &mode, uint8_t post) {
 
 static uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
 
-uint16_t ea_indexed(int &cycles) {
+// The decoder through cpu_fetch8 and cpu_read16, which may call the hooks.
+[[gnu::noinline]] static IndexedEa ea_indexed_hooked() {
     uint8_t post = cpu_fetch8();
     uint16_t &r = *index_regs[(post >> 5) & 3];
 
     if (!(post & POST_NOT_OFFSET5)) {
-        cycles += 1;
-        return uint16_t(r + (post & 0x0F) - (post & 0x10));
+        return {uint16_t(r + (post & 0x0F) - (post & 0x10)), 1};
     }
 
     const IndexedMode &mode = indexed_modes[post & 0x1F];
     if (indexed_undefined(mode, post)) {
         cpu_fault(CPU_FAULT_POSTBYTE, "undefined post-byte\n");
-        return EA_UNDEFINED;
+        return {EA_UNDEFINED, 0};
     }
 
     uint16_t ea = 0;
@@ -98,13 +98,46 @@ uint16_t ea_indexed(int &cycles) {
 
     if (post & POST_INDIRECT) ea = cpu_read16(ea);
     r = uint16_t(r + step_after);
-    cycles += mode.cycles;
-    return ea;
+    return {ea, mode.cycles};
+}
+
+// The forms most programs use, those that read no byte after a post-byte that lies
+// in the page map, decoded with no call: the compiler then saves no registers for
+// them, which was most of their cost. Every other post-byte goes to the decoder
+// above, with nothing done yet (a tail call).
+IndexedEa ea_indexed_decode() {
+    const unsigned pc = cpu.pc;
+    const uint8_t *page = cpu_pages.read[pc >> 8];
+    if (!page) return ea_indexed_hooked();
+    const uint8_t post = page[pc & 0xFF];
+    uint16_t &r = *index_regs[(post >> 5) & 3];
+    if (!(post & POST_NOT_OFFSET5)) {
+        cpu.pc = uint16_t(pc + 1);
+        return {uint16_t(r + (post & 0x0F) - (post & 0x10)), 1};
+    }
+    if (post & POST_INDIRECT) return ea_indexed_hooked();
+
+    const IndexedMode &mode = indexed_modes[post & 0x1F];
+    uint16_t ea;
+    switch (mode.form) {
+    case IDX_INC1: ea = r; r = uint16_t(r + 1); break;
+    case IDX_INC2: ea = r; r = uint16_t(r + 2); break;
+    case IDX_DEC1: ea = r = uint16_t(r - 1); break;
+    case IDX_DEC2: ea = r = uint16_t(r - 2); break;
+    case IDX_ZERO: ea = r; break;
+    case IDX_ACC_B: ea = uint16_t(r + sign_extend8(cpu.b)); break;
+    case IDX_ACC_A: ea = uint16_t(r + sign_extend8(cpu.a)); break;
+    case IDX_ACC_D: ea = uint16_t(r + get_d()); break;
+    default: return ea_indexed_hooked();
+    }
+    cpu.pc = uint16_t(pc + 1);
+    return {ea, mode.cycles};
 }
 
 // Words cost 2 cycles and bytes 1. After a full push the stack pointer addresses
 // CC, with A, B, DP, X, Y, the other pointer and PC above it.
-void push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp, int &cycles) {
+int push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp) {
+    int cycles = 0;
     if (mask & PSH_PC) { cpu_push16(sp, cpu.pc); cycles += 2; }
     if (mask & PSH_SP) { cpu_push16(sp, other_sp); cycles += 2; }
     if (mask & PSH_Y) { cpu_push16(sp, cpu.y); cycles += 2; }
@@ -113,10 +146,12 @@ void push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp, int &cycles) {
     if (mask & PSH_B) { cpu_push8(sp, cpu.b); cycles += 1; }
     if (mask & PSH_A) { cpu_push8(sp, cpu.a); cycles += 1; }
     if (mask & PSH_CC) { cpu_push8(sp, cpu.cc); cycles += 1; }
+    return cycles;
 }
 
 // Pulling CC replaces every flag, E, F and I included; pulling PC is a jump.
-void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
+int pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp) {
+    int cycles = 0;
     if (mask & PSH_CC) { cpu.cc = cpu_pull8(sp); cycles += 1; }
     if (mask & PSH_A) { cpu.a = cpu_pull8(sp); cycles += 1; }
     if (mask & PSH_B) { cpu.b = cpu_pull8(sp); cycles += 1; }
@@ -125,6 +160,7 @@ void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
     if (mask & PSH_Y) { cpu.y = cpu_pull16(sp); cycles += 2; }
     if (mask & PSH_SP) { other_sp = cpu_pull16(sp); cycles += 2; }
     if (mask & PSH_PC) { cpu.pc = cpu_pull16(sp); cycles += 2; }
+    return cycles;
 }
 
 static void reg_illegal(int code) {

@@ -33,7 +33,18 @@ constexpr int REG_DP = 0xB;
 // What ea_indexed returns for an undefined post-byte.
 constexpr uint16_t EA_UNDEFINED = 0x0000;
 
-uint16_t ea_indexed(int &cycles);
+// The address and the cycles the post-byte adds, returned together in one register
+// so that the step's cycle count never has to leave a register for the call.
+struct IndexedEa {
+    uint16_t ea;
+    uint16_t cycles;
+};
+IndexedEa ea_indexed_decode();
+[[gnu::always_inline]] inline uint16_t ea_indexed(int &cycles) {
+    const IndexedEa e = ea_indexed_decode();
+    cycles += e.cycles;
+    return e.ea;
+}
 // The cycles a post-byte adds, -1 for an undefined one (for the disassembler).
 int ea_indexed_cycles(uint8_t post);
 
@@ -55,8 +66,15 @@ int ea_indexed_cycles(uint8_t post);
         cycles += 5;
     }
 }
-void push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp, int &cycles);
-void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles);
+// Both return the cycles of the bytes moved.
+int push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp);
+int pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp);
+[[gnu::always_inline]] inline void push_regs(uint8_t mask, uint16_t &sp, uint16_t other_sp, int &cycles) {
+    cycles += push_regs(mask, sp, other_sp);
+}
+[[gnu::always_inline]] inline void pull_regs(uint8_t mask, uint16_t &sp, uint16_t &other_sp, int &cycles) {
+    cycles += pull_regs(mask, sp, other_sp);
+}
 uint16_t reg_get(int code);
 void reg_set(int code, uint16_t value);
 void op_exg();

@@ -33,17 +33,35 @@ constexpr uint8_t CC_NZVC = CC_N | CC_Z | CC_V | CC_C;
 [[gnu::always_inline]] inline int zero8(unsigned value) { return (value & 0xFF) == 0; }
 [[gnu::always_inline]] inline int zero16(unsigned value) { return (value & 0xFFFF) == 0; }
 
+// N and Z of every byte, in their CC positions: one load where the compiler would
+// otherwise test, set and shift for each.
+struct FlagsTable {
+    uint8_t nz[256];
+};
+constexpr FlagsTable flags_nz8_table() {
+    FlagsTable t{};
+    for (unsigned r = 0; r < 256; r++) t.nz[r] = uint8_t(((r >> 4) & CC_N) | (r == 0 ? CC_Z : 0));
+    return t;
+}
+inline constexpr FlagsTable FLAGS_NZ8 = flags_nz8_table();
+
 // N and Z of an 8-bit or 16-bit result, in their CC positions.
-[[gnu::always_inline]] inline unsigned flags_nz8(unsigned r) { return ((r >> 4) & CC_N) | (zero8(r) ? CC_Z : 0); }
+[[gnu::always_inline]] inline unsigned flags_nz8(unsigned r) { return FLAGS_NZ8.nz[r & 0xFF]; }
 [[gnu::always_inline]] inline unsigned flags_nz16(unsigned r) { return ((r >> 12) & CC_N) | (zero16(r) ? CC_Z : 0); }
 
-// With r = a + b + carry-in: the carry out of bit 7 (the borrow when inverted).
-[[gnu::always_inline]] inline int carry7(unsigned a, unsigned b, unsigned r, int invert) {
-    return bit7((a & b) | ((a | b) & ~r)) ^ (invert & 1);
+// With r = a + b + carry-in, a and b of the given width: the carry out of the top
+// bit is the sum's next bit (the borrow when inverted).
+[[gnu::always_inline]] inline int carry_out(unsigned r, int width, int invert) {
+    return int((r >> width) & 1) ^ (invert & 1);
 }
 
-// With r = a + b + carry-in: a and b agree in bit 7 and r does not.
-[[gnu::always_inline]] inline int overflow7(unsigned a, unsigned b, unsigned r) { return bit7(~(a ^ b) & (a ^ r)); }
+// With r = a + b + carry-in: a and b agree in bit 7 and r does not, so both differ
+// from r there.
+[[gnu::always_inline]] inline int overflow7(unsigned a, unsigned b, unsigned r) { return bit7((a ^ r) & (b ^ r)); }
+
+// With r = a + b + carry-in: the carry into bit 4 is bit 4 of a ^ b ^ r, what the
+// sum has there beyond the operands' own bits.
+[[gnu::always_inline]] inline int half_carry(unsigned a, unsigned b, unsigned r) { return int(((a ^ b ^ r) >> 4) & 1); }
 
 [[gnu::always_inline]] inline int sign_extend8(unsigned value) { return int(value & 0xFF) - int((value & 0x80) << 1); }
 
@@ -52,17 +70,16 @@ constexpr uint8_t CC_NZVC = CC_N | CC_Z | CC_V | CC_C;
 // subtracting members (never inverted).
 [[gnu::always_inline]] inline uint8_t alu_adder8(unsigned a, unsigned b, unsigned carry_in, int borrow, int write_h) {
     unsigned r = a + b + carry_in;
-    unsigned flags = flags_nz8(r) | overflow7(a, b, r) << 1 | carry7(a, b, r, borrow);
-    flags |= carry7(a << 4, b << 4, r << 4, 0) << 5;
+    unsigned flags = flags_nz8(r) | overflow7(a, b, r) << 1 | carry_out(r, 8, borrow) | half_carry(a, b, r) << 5;
     cc_put(write_h ? CC_H | CC_NZVC : CC_NZVC, flags);
     return uint8_t(r);
 }
 
-// The 16-bit adder: the carry and overflow out of bit 15 come from the same
-// primitives with all three values shifted right by 8. H is not written.
+// The 16-bit adder: the overflow out of bit 15 comes from the same primitive with
+// all three values shifted right by 8. H is not written.
 [[gnu::always_inline]] inline uint16_t alu_adder16(unsigned a, unsigned b, unsigned carry_in, int borrow) {
     unsigned r = a + b + carry_in;
-    cc_put(CC_NZVC, flags_nz16(r) | overflow7(a >> 8, b >> 8, r >> 8) << 1 | carry7(a >> 8, b >> 8, r >> 8, borrow));
+    cc_put(CC_NZVC, flags_nz16(r) | overflow7(a >> 8, b >> 8, r >> 8) << 1 | carry_out(r, 16, borrow));
     return uint16_t(r);
 }
 

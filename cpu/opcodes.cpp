@@ -6,6 +6,8 @@
 // addressing, branches, pushes and pulls then add their own share. A 0 in a table
 // is either a byte that is no instruction or an instruction whose whole cost comes
 // from those operations (the short and long branches).
+#include <cstring>
+
 #include "cpu/addressing.h"
 #include "cpu/alu.h"
 #include "cpu/cpu.h"
@@ -159,8 +161,8 @@ static void daa() {
     cc_set(CC_C, (r > 0xFF) | cc_get(CC_C));
 }
 
-static void cpu_exec_page1(uint8_t opcode, int &cycles) {
-    cycles += page1_cycles[opcode];
+static int cpu_exec_page1(uint8_t opcode) {
+    int cycles = page1_cycles[opcode];
     switch (opcode) {
     case 0x20: case 0x21: branch_long(branch_condition(0x20), opcode, cycles); break;  // LBRA LBRN
     case 0x22: case 0x23: branch_long(branch_condition(0x22), opcode, cycles); break;  // LBHI LBLS
@@ -171,7 +173,7 @@ static void cpu_exec_page1(uint8_t opcode, int &cycles) {
     case 0x2C: case 0x2D: branch_long(branch_condition(0x2C), opcode, cycles); break;  // LBGE LBLT
     case 0x2E: case 0x2F: branch_long(branch_condition(0x2E), opcode, cycles); break;  // LBGT LBLE
 
-    case 0x3F: cpu_swi(VEC_SWI2, 0, cycles); break;
+    case 0x3F: cycles += cpu_swi(VEC_SWI2, 0); break;
 
     case 0x83: cmp16(get_d(), cpu_fetch16()); break;  // CMPD
     case 0x93: cmp16(get_d(), dir16()); break;
@@ -203,12 +205,13 @@ static void cpu_exec_page1(uint8_t opcode, int &cycles) {
 
     default: cpu_unknown_opcode(1, opcode); break;
     }
+    return cycles;
 }
 
-static void cpu_exec_page2(uint8_t opcode, int &cycles) {
-    cycles += page2_cycles[opcode];
+static int cpu_exec_page2(uint8_t opcode) {
+    int cycles = page2_cycles[opcode];
     switch (opcode) {
-    case 0x3F: cpu_swi(VEC_SWI3, 0, cycles); break;
+    case 0x3F: cycles += cpu_swi(VEC_SWI3, 0); break;
 
     case 0x83: cmp16(cpu.u, cpu_fetch16()); break;  // CMPU
     case 0x93: cmp16(cpu.u, dir16()); break;
@@ -222,6 +225,7 @@ static void cpu_exec_page2(uint8_t opcode, int &cycles) {
 
     default: cpu_unknown_opcode(2, opcode); break;
     }
+    return cycles;
 }
 
 [[gnu::always_inline]] static inline void cpu_exec_page0(uint8_t opcode, int &cycles) {
@@ -301,8 +305,8 @@ static void cpu_exec_page2(uint8_t opcode, int &cycles) {
 
     // The prefixes: the second byte is dispatched on its own page, and the prefix
     // costs nothing beyond that page's cycles.
-    case 0x10: cpu_exec_page1(cpu_fetch8(), cycles); break;
-    case 0x11: cpu_exec_page2(cpu_fetch8(), cycles); break;
+    case 0x10: cycles += cpu_exec_page1(cpu_fetch8()); break;
+    case 0x11: cycles += cpu_exec_page2(cpu_fetch8()); break;
 
     // Miscellaneous.
     case 0x12: break;  // NOP
@@ -349,8 +353,8 @@ static void cpu_exec_page2(uint8_t opcode, int &cycles) {
     case 0x37: { uint8_t mask = cpu_fetch8(); pull_regs(mask, cpu.u, cpu.s, cycles); break; }  // PULU
     case 0x39: cpu.pc = cpu_pull16(cpu.s); break;                               // RTS
     case 0x3A: cpu.x = uint16_t(cpu.x + cpu.b); break;                          // ABX
-    case 0x3B: cpu_rti(cycles); break;
-    case 0x3C: cpu_cwai(cycles); break;
+    case 0x3B: cycles += cpu_rti(); break;
+    case 0x3C: cycles += cpu_cwai(); break;
     case 0x3D: {  // MUL
         uint16_t d = uint16_t(cpu.a * cpu.b);
         set_d(d);
@@ -358,7 +362,7 @@ static void cpu_exec_page2(uint8_t opcode, int &cycles) {
         cc_set(CC_C, bit7(d));
         break;
     }
-    case 0x3F: cpu_swi(VEC_SWI, 1, cycles); break;
+    case 0x3F: cycles += cpu_swi(VEC_SWI, 1); break;
 
     // Register and memory, A side: immediate 0x8_, direct 0x9_, indexed 0xA_,
     // extended 0xB_.
@@ -532,48 +536,47 @@ int32_t cpu_run_cycles;
 int32_t cpu_run_limit;
 
 // One step: the interrupt inputs, then a wait cycle or one instruction of the map
-// above; returns the cycles used.
-[[gnu::always_inline]] static inline int cpu_step_once(int irq, int firq) {
+// above; returns the cycles used. lines is irq | firq.
+[[gnu::always_inline]] static inline int cpu_step_once(int irq, int firq, int lines) {
     int cycles = 0;
-    if (irq || firq) cpu_interrupts(irq, firq, cycles);
-
-    // A waiting processor spends one cycle and leaves the bus alone.
-    if (cpu_wait != WAIT_NONE) return cycles + 1;
-
+    // One test for the two rare cases: a line asserted, a wait.
+    if ((lines | cpu_wait) != 0) [[unlikely]] {
+        if (lines) cycles = cpu_interrupts(irq, firq);
+        // A waiting processor spends one cycle and leaves the bus alone.
+        if (cpu_wait != WAIT_NONE) return cycles + 1;
+    }
     cpu_exec_page0(cpu_fetch8(), cycles);
     return cycles;
 }
 
 int cpu_step(int irq, int firq) {
     cpu_pages_check();
-    return cpu_step_once(irq, firq);
-}
-
-static bool cpu_same_state(const CpuState &a, const CpuState &b) {
-    return a.a == b.a && a.b == b.b && a.x == b.x && a.y == b.y && a.u == b.u && a.s == b.s && a.pc == b.pc &&
-           a.dp == b.dp && a.cc == b.cc;
+    return cpu_step_once(irq, firq, irq | firq);
 }
 
 int32_t cpu_run(int irq, int firq) {
     cpu_pages_check();
+    const int lines = irq | firq;
     cpu_run_cycles = 0;
     int32_t used = 0;
-    // The state after the last backward jump, and the cycles used by then.
-    CpuState round_start{};
+    // The registers after the last backward jump, as bytes (CpuState has no padding:
+    // a copy and a compare are a few word moves), and the cycles used by then.
+    static_assert(sizeof(CpuState) == 14);
+    unsigned char round_start[sizeof(CpuState)];
     int32_t round_used = -1;
     do {
         const uint16_t pc = cpu.pc;
-        used += cpu_step_once(irq, firq);
+        used += cpu_step_once(irq, firq, lines);
         if (cpu.pc < pc) {
             // One round of a loop that changed nothing: every later round reads the
             // same bytes, takes the same path and the same cycles.
             const int32_t round = used - round_used;
             if (round_used >= 0 && !cpu_side_effects && round > 0 && cpu_wait == WAIT_NONE &&
-                cpu_pages.pure_loops && cpu_same_state(cpu, round_start)) {
+                cpu_pages.pure_loops && std::memcmp(&cpu, round_start, sizeof cpu) == 0) {
                 const int32_t rounds = (cpu_run_limit - 1 - used) / round;
                 if (rounds > 0) used += rounds * round;
             }
-            round_start = cpu;
+            std::memcpy(round_start, &cpu, sizeof cpu);
             round_used = used;
             cpu_side_effects = 0;
         }

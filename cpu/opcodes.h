@@ -19,16 +19,16 @@ constexpr uint16_t VEC_FIRQ = 0xFFF6;
 constexpr uint16_t VEC_IRQ = 0xFFF8;
 constexpr uint16_t VEC_SWI = 0xFFFA;
 
-// Defined in cpu/step.cpp.
+// Defined in cpu/step.cpp; those with cycles to add return them.
 // The interrupt inputs of one step, FIRQ first: enters at most one interrupt, or
-// ends a SYNC wait, adding the entry's cycles.
-void cpu_interrupts(int irq, int firq, int &cycles);
+// ends a SYNC wait.
+int cpu_interrupts(int irq, int firq);
 void cpu_sync();
-void cpu_cwai(int &cycles);
-void cpu_rti(int &cycles);
+int cpu_cwai();
+int cpu_rti();
 // SWI, SWI2 and SWI3: stack everything, optionally mask both interrupts, jump
 // through the vector.
-void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles);
+int cpu_swi(uint16_t vector, int mask_interrupts);
 // Reports a byte that is no instruction on its page; the step charges nothing for it.
 void cpu_unknown_opcode(int page, uint8_t opcode);
 

@@ -13,7 +13,8 @@ constexpr uint8_t STACK_ALL = PSH_PC | PSH_SP | PSH_Y | PSH_X | PSH_DP | PSH_B |
 // Cycles of an interrupt entry besides the bytes it stacks.
 constexpr int INTERRUPT_ENTRY_CYCLES = 7;
 
-void cpu_interrupts(int irq, int firq, int &cycles) {
+int cpu_interrupts(int irq, int firq) {
+    int cycles = 0;
     // FIRQ is looked at first; entering it masks IRQ, so the IRQ test below then
     // finds the line masked.
     if (firq) {
@@ -44,29 +45,32 @@ void cpu_interrupts(int irq, int firq, int &cycles) {
             cpu_wait = WAIT_NONE;
         }
     }
+    return cycles;
 }
 
 void cpu_sync() { cpu_wait = WAIT_SYNC; }
 
 // CWAI stacks at once, so the interrupt that ends the wait only loads its vector.
-void cpu_cwai(int &cycles) {
+int cpu_cwai() {
     cpu.cc &= cpu_fetch8();
     cc_set(CC_E, 1);
-    push_regs(STACK_ALL, cpu.s, cpu.u, cycles);
+    const int cycles = push_regs(STACK_ALL, cpu.s, cpu.u);
     cpu_wait = WAIT_CWAI;
+    return cycles;
 }
 
 // The pulled CC's E bit says how much the entry stacked.
-void cpu_rti(int &cycles) {
-    pull_regs(PSH_CC, cpu.s, cpu.u, cycles);
-    pull_regs(cc_get(CC_E) ? STACK_ALL & ~PSH_CC : PSH_PC, cpu.s, cpu.u, cycles);
+int cpu_rti() {
+    const int cycles = pull_regs(PSH_CC, cpu.s, cpu.u);
+    return cycles + pull_regs(cc_get(CC_E) ? STACK_ALL & ~PSH_CC : PSH_PC, cpu.s, cpu.u);
 }
 
-void cpu_swi(uint16_t vector, int mask_interrupts, int &cycles) {
+int cpu_swi(uint16_t vector, int mask_interrupts) {
     cc_set(CC_E, 1);
-    push_regs(STACK_ALL, cpu.s, cpu.u, cycles);
+    const int cycles = push_regs(STACK_ALL, cpu.s, cpu.u);
     if (mask_interrupts) cpu.cc |= CC_I | CC_F;
     cpu.pc = cpu_read16(vector);
+    return cycles;
 }
 
 void cpu_unknown_opcode(int page, uint8_t opcode) {

@@ -136,6 +136,51 @@ TEST(Indexed, EveryFormAddressRegisterChangeCyclesAndReads) {
     }
 }
 
+// Where the bytes lie in the page map the decoder reads them there: every post-byte
+// gives the same address, cycles, registers and report as through the hooks, with
+// the post-byte or the pointer of an indirect form on a page the map lacks, or none.
+TEST(Indexed, ThroughThePageMapAsThroughTheHooks) {
+    struct Result {
+        uint16_t ea;
+        int cycles;
+        std::string regs;
+        std::string out;
+    };
+    const uint16_t pointer_page = 0x12;  // where the operand word 0x1234 points
+    auto decode = [](uint8_t post, int unmapped_page) {
+        test_bus_install();
+        cpu = indexed_start();
+        cpu.a = 0x81;
+        cpu.b = 0x7F;
+        // Pointers where every indirect form of these registers and offsets lands.
+        for (int i = 0; i < 65536; i += 2) test_poke(uint16_t(i), {uint8_t(i >> 9), uint8_t(i >> 1)});
+        test_poke(STREAM, {post, 0x12, 0x34});
+        if (unmapped_page >= 0) {
+            for (int page = 0; page < 256; page++) {
+                if (page == unmapped_page) continue;
+                cpu_pages.read[page] = test_memory + page * 256;
+            }
+        }
+        int cycles = 0;
+        CaptureStdout();
+        const uint16_t ea = ea_indexed(cycles);
+        const std::string out = GetCapturedStdout();
+        return Result{ea, cycles, test_regs(cpu), out};
+    };
+    for (unsigned post = 0; post < 256; ++post) {
+        const Result hooks = decode(uint8_t(post), -1);
+        for (int unmapped : {256, STREAM >> 8, int(pointer_page), 0x20, 0x1F}) {
+            const Result map = decode(uint8_t(post), unmapped);
+            const std::string what = "post-byte " + std::to_string(post) + ", page " + std::to_string(unmapped) +
+                                     " unmapped";
+            EXPECT_EQ(hooks.ea, map.ea) << what;
+            EXPECT_EQ(hooks.cycles, map.cycles) << what;
+            EXPECT_EQ(hooks.regs, map.regs) << what;
+            EXPECT_EQ(hooks.out, map.out) << what;
+        }
+    }
+}
+
 // Bits 6-5 choose the register in every form that has one.
 TEST(Indexed, RegisterBitsSelectXYUS) {
     const struct {
