@@ -144,8 +144,9 @@ static uint8_t machine_port_a_pins() {
 // Every port write repeats the sound chip's bus cycle, at the writing instruction's
 // first cycle, then feeds the multiplexer.
 static void machine_ports_written() {
-    psg_bus(static_cast<uint8_t>((via.orb & ORB_PSG_BUS) >> ORB_PSG_BUS_SHIFT), via.ora,
-            machine_time + cpu_run_cycles);
+    const uint8_t bus = (via.orb & ORB_PSG_BUS) >> ORB_PSG_BUS_SHIFT;
+    // An inactive or read cycle stores nothing: the drawing code writes the ports with BDIR low.
+    if (bus >= PSG_BUS_WRITE) psg_bus(bus, via.ora, machine_time + cpu_run_cycles);
     beam_mux_update(via.orb);
 }
 
@@ -229,7 +230,9 @@ static void machine_port_write(int reg, uint8_t value) {
     via_write(reg, value);
     if (reg != VIA_ORB) beam_dac(value);
     machine_ports_written();
-    beam_end = END_NOT_KNOWN;
+    // The beam stands at the write's time: its new quiet stretch is known now, which spares
+    // the next access the query.
+    beam_end = beam_at + beam_quiet(machine_beam_controls());
     // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
     // ends after the next cycle.
     if (machine_pulse_low()) {
@@ -245,7 +248,12 @@ static void machine_sr_write(uint8_t value) {
     machine_catch_up(CHANGES_VIA);
     const bool quiet = via_sr_write_stays_quiet(value) && via_lines_forever();
     via_write(VIA_SR, value);
-    machine_recheck(quiet ? CHANGES_NOTHING : CHANGES_VIA);
+    if (!quiet) {
+        machine_recheck(CHANGES_VIA);
+    } else if ((via.ifr & IFR_IRQ) != machine_run_irq) {
+        // The ends, and so the run's limit, hold; only the flag it cleared may move the line.
+        cpu_run_limit = 0;
+    }
 }
 
 void machine_via_write(int reg, uint8_t value) {
