@@ -75,9 +75,12 @@ static bool machine_pulse_low();
 // the levels they put out. False, changing nothing, where that is not so.
 static bool machine_settle_shifts(int64_t t) {
     const int64_t stop = std::min(t, via_seen_end);
-    if (stop <= via_at || !(via.acr & ACR_SR_OUT) || via.sr_bits >= 8 || machine_pulse_low()) return false;
+    // Clocked every cycle a transfer lasts eight cycles, too short to pay.
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    if (stop <= via_at || (mode != SR_OUT_T2 && mode != SR_OUT_FREE_T2) || via.sr_bits >= 8 || machine_pulse_low())
+        return false;
     const BeamControls c = machine_beam_controls();
-    const bool rotates = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT == SR_OUT_FREE_T2;
+    const bool rotates = mode == SR_OUT_FREE_T2;
     while (via_at < stop) {
         const ViaShifts s = via_shifts_out();
         int64_t n = stop - via_at;
