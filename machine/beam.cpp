@@ -120,7 +120,7 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
 
 // n cycles with the controls held: the straight runs in one go, each cycle that opens
 // or ends a segment on its own.
-static void beam_run_held(int32_t n, BeamControls c) {
+[[gnu::always_inline]] static inline void beam_run_held(int32_t n, BeamControls c) {
     if (n <= 0) return;
     // The common runs of dashed drawing in one go: a dark one, which ends the open
     // segment in its first cycle, and a lit one that opens a segment inside the area and
