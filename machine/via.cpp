@@ -262,15 +262,16 @@ ViaQuiet via_quiet() {
 }
 
 ViaShifts via_shifts_out() {
-    ViaShifts s{0, 0, via.sr, 0};
-    if (via.sr_bits >= 8) return s;
-    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
-    case SR_OUT_FREE_T2: s = {via_edge_cycle(1), 2 * (via.t2_latch_lo + 1), via.sr, 8}; break;
-    case SR_OUT_T2: s = {via_edge_cycle(1), 2 * (via.t2_latch_lo + 1), via.sr, 8 - via.sr_bits}; break;
-    case SR_OUT_CLOCK: s = {1, 1, via.sr, 8 - via.sr_bits}; break;
-    default: return s;
+    const int32_t left = 8 - via.sr_bits, period = 2 * (via.t2_latch_lo + 1);
+    if (left > 0) {
+        switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+        case SR_OUT_FREE_T2: return {via_edge_cycle(1), period, via.sr, 8};
+        case SR_OUT_T2: return {via_edge_cycle(1), period, via.sr, left};
+        case SR_OUT_CLOCK: return {1, 1, via.sr, left};
+        default: break;
+        }
     }
-    return s;
+    return {0, 0, via.sr, 0};
 }
 
 void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
