@@ -155,19 +155,16 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
 }
 
 void beam_advance_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
-    // The changes that fall within the n cycles, as bits from bit 7 down: a level that
-    // differs from the one before it.
-    int32_t within = 0;
-    if (blanking.count > 0 && n >= blanking.first)
-        within = std::min(blanking.count, (n - blanking.first) / blanking.period + 1);
+    // The changes, as bits from bit 7 down: a level that differs from the one before it.
     const uint32_t levels = blanking.bits;
-    uint32_t changes = (levels ^ (levels >> 1 | uint32_t(c.blank != 0) << 7)) & (0xFF00u >> within) & 0xFF;
+    uint32_t changes = (levels ^ (levels >> 1 | uint32_t(c.blank != 0) << 7)) & (0xFF00u >> blanking.count) & 0xFF;
     int32_t done = 0;
     while (changes) {
         const int32_t i = std::countl_zero(changes) - 24;
         changes &= ~(0x80u >> i);
         // The cycle of a change is the first one with the new level.
         const int32_t change = blanking.first + i * blanking.period;
+        if (change > n) break;
         beam_run_held(change - 1 - done, c);
         c.blank = (levels >> (7 - i)) & 1;
         done = change - 1;
