@@ -401,6 +401,136 @@ TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
     }
 }
 
+// A random program around the shift register and the interrupt flags: every shift
+// mode with T2L-L at its ends, transfers started by writes and reads, IER and IFR
+// written while a transfer runs, IFR read a varying number of cycles after the start,
+// pure polls that wait for the flag to rise unseen, timer 2 stopped and restarted,
+// pulse and handshake lines, and interrupts taken by a handler that may start a new
+// transfer.
+class ShiftProgramWriter {
+public:
+    explicit ShiftProgramWriter(uint32_t seed) : rng(seed) {}
+
+    void write() {
+        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);  // NOP
+        std::memset(system_rom, 0xFF, sizeof system_rom);
+        at = 0;
+        emit({0x10, 0xCE, 0xCB, 0xF0});  // LDS #$CBF0
+        emit({0x86, 0xEE, 0xB7, 0xD0, 0x0C});  // PCR: ZERO off, so that BLANK draws
+        emit({0x86, 0x01, 0xB7, 0xD0, 0x00});  // ORB: RAMP on
+        for (int i = 0; i < 250; i++) action();
+        emit({0x1A, 0x10, 0x7E, 0x00, 0x00});  // ORCC #$10; JMP $0000
+        // IRQ handler: IFR to RAM, every flag cleared, now and then a new transfer.
+        at = HANDLER;
+        emit({0xB6, 0xD0, 0x0D, 0xB7, 0xC8, 0xF0, 0x86, 0x7F, 0xB7, 0xD0, 0x0D});
+        if (pick(2)) emit({0x86, sr_value(), 0xB7, 0xD0, 0x0A});
+        emit({0x3B});
+        system_rom[0x1FF8] = HANDLER >> 8;
+        system_rom[0x1FF9] = HANDLER & 0xFF;
+        system_rom[0x1FFE] = 0x00;
+        system_rom[0x1FFF] = 0x00;
+    }
+
+private:
+    static constexpr uint16_t HANDLER = 0x7000;
+    std::mt19937 rng;
+    int at = 0;
+    bool masked = true;  // the I flag where the next action starts, as far as the program shows
+
+    void emit(std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) cartridge_rom[at++] = b;
+    }
+    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
+    template <size_t N> uint8_t one_of(const uint8_t (&values)[N]) { return values[pick(N)]; }
+
+    uint8_t sr_value() {
+        static const uint8_t values[] = {0x00, 0xFF, 0xAA, 0x0F, 0x80, 0x01};
+        return pick(4) ? one_of(values) : static_cast<uint8_t>(rng());
+    }
+    uint8_t t2_low() {
+        static const uint8_t values[] = {0, 0, 1, 2, 3, 7, 254, 255, 255};
+        return pick(5) ? one_of(values) : static_cast<uint8_t>(rng());
+    }
+    void store(uint8_t value, int reg) { emit({0x86, value, 0xB7, 0xD0, uint8_t(reg)}); }  // LDA #v; STA reg
+    void to_ram(int reg) { emit({0xB6, 0xD0, uint8_t(reg), 0xB7, 0xC8, uint8_t(pick(240))}); }
+    // 0 to 8 instructions of 2 or 3 cycles, so that what follows lands on every cycle.
+    void filler() {
+        for (int n = pick(9); n > 0; n--) emit({uint8_t(pick(2) ? 0x12 : 0x3A)});  // NOP, ABX
+    }
+
+    void action() {
+        const int kind = pick(100);
+        if (kind < 12) {
+            // ACR: a shift mode, now and then timer 1 free-running or driving PB7.
+            const uint8_t timers = pick(3) ? 0 : static_cast<uint8_t>(rng() & 0xC0);
+            store(static_cast<uint8_t>(timers | pick(8) << 2), VIA_ACR);
+        } else if (kind < 20) {
+            store(t2_low(), VIA_T2CL);
+        } else if (kind < 30) {
+            store(sr_value(), VIA_SR);
+        } else if (kind < 34) {
+            to_ram(VIA_SR);  // a read starts a transfer too
+        } else if (kind < 42) {
+            static const uint8_t values[] = {0x84, 0x04, 0xA0, 0x20, 0xC0, 0x40, 0xE4, 0x7F, 0x80};
+            store(one_of(values), VIA_IER);
+        } else if (kind < 47) {
+            static const uint8_t values[] = {0x04, 0x20, 0x40, 0x7F};
+            store(one_of(values), VIA_IFR);
+        } else if (kind < 62) {
+            filler();
+            to_ram(VIA_IFR);
+        } else if (kind < 66) {
+            static const uint8_t regs[] = {VIA_T2CL, VIA_T2CH, VIA_T1CL, VIA_T1CH};
+            to_ram(one_of(regs));  // T2C-L and T1C-L stop their timers
+        } else if (kind < 71) {
+            store(pick(2) ? 0 : static_cast<uint8_t>(pick(3)), VIA_T2CH);  // timer 2 restarted
+        } else if (kind < 75) {
+            emit({0xCC, uint8_t(pick(80)), 0x00, 0xFD, 0xD0, 0x04});  // LDD #v; STD T1C-L
+        } else if (kind < 80) {
+            // PCR: CA2 and CB2 each pulsing, handshaking, low or high.
+            static const uint8_t lines[] = {0x8, 0xA, 0xA, 0xC, 0xE};
+            store(static_cast<uint8_t>(lines[pick(5)] << 4 | lines[pick(5)]), VIA_PCR);
+        } else if (kind < 86) {
+            static const uint8_t regs[] = {VIA_ORA, VIA_ORB, VIA_ORA_NH};
+            const int reg = one_of(regs);
+            store(reg == VIA_ORB ? static_cast<uint8_t>(rng() & 0x81) : static_cast<uint8_t>(rng()), reg);
+        } else if (kind < 90) {
+            // A transfer that raises its flag, then a loop that changes nothing until it has.
+            static const uint8_t modes[] = {SR_IN_T2, SR_IN_CLOCK, SR_OUT_T2, SR_OUT_CLOCK};
+            store(static_cast<uint8_t>(one_of(modes) << 2), VIA_ACR);
+            store(sr_value(), VIA_SR);
+            filler();
+            if (masked) emit({0xB6, 0xD0, 0x0D, 0x84, 0x04, 0x27, 0xF9});  // LDA IFR; ANDA #4; BEQ back
+        } else if (kind < 94) {
+            emit({0xC6, uint8_t(1 + pick(30)), 0x5A, 0x26, 0xFD});  // LDB #k; DECB; BNE *-1
+        } else if (kind < 96) {
+            emit({0x1C, 0xEF});  // ANDCC #$EF
+            masked = false;
+        } else if (kind < 98) {
+            emit({0x1A, 0x10});  // ORCC #$10
+            masked = true;
+        } else if (kind < 99) {
+            emit({0x3C, 0xEF});  // CWAI #$EF: the handler returns with interrupts on
+            masked = false;
+        } else {
+            emit({0x13});  // SYNC
+        }
+    }
+};
+
+TEST(SchedulerReference, RandomProgramsThatWorkTheShiftRegister) {
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        std::mt19937 rng(seed * 104729);
+        const std::string what = "shift program " + std::to_string(seed);
+        ShiftProgramWriter(seed).write();
+
+        machine_reset();
+        expect_same_runs(what + " in single steps", single_steps(3000));
+        machine_reset();
+        expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 300000));
+    }
+}
+
 // Programs for the long stretches that random programs rarely reach: whole wraps of a
 // counter, a late free-running expiry, the beam at its saturation limit.
 struct DirectedCase {
