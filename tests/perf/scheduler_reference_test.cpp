@@ -405,8 +405,8 @@ TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
 // mode with T2L-L at its ends, transfers started by writes and reads, IER and IFR
 // written while a transfer runs, IFR read a varying number of cycles after the start,
 // pure polls that wait for the flag to rise unseen, timer 2 stopped and restarted,
-// pulse and handshake lines, and interrupts taken by a handler that may start a new
-// transfer.
+// pulse and handshake lines, several registers at one access time, and interrupts
+// taken by a handler that may start a new transfer.
 class ShiftProgramWriter {
 public:
     explicit ShiftProgramWriter(uint32_t seed) : rng(seed) {}
@@ -459,7 +459,7 @@ private:
     }
 
     void action() {
-        const int kind = pick(100);
+        const int kind = pick(106);
         if (kind < 12) {
             // ACR: a shift mode, now and then timer 1 free-running or driving PB7.
             const uint8_t timers = pick(3) ? 0 : static_cast<uint8_t>(rng() & 0xC0);
@@ -512,8 +512,23 @@ private:
         } else if (kind < 99) {
             emit({0x3C, 0xEF});  // CWAI #$EF: the handler returns with interrupts on
             masked = false;
-        } else {
+        } else if (kind < 100) {
             emit({0x13});  // SYNC
+        } else if (kind < 104) {
+            // Two registers in one access time: LDD or STD across a pair.
+            static const uint8_t firsts[] = {VIA_T1CL, VIA_T2CL, VIA_T2CH, VIA_SR, VIA_ACR, VIA_PCR, VIA_IFR, VIA_IER};
+            const uint8_t first = one_of(firsts);
+            if (pick(2)) {
+                emit({0xFC, 0xD0, first, 0xFD, 0xC8, uint8_t(pick(240))});  // LDD reg; STD $C8xx
+            } else {
+                emit({0xCC, sr_value(), static_cast<uint8_t>(rng() & 0x9C)});
+                emit({0xFD, 0xD0, first});  // LDD #v; STD reg
+            }
+        } else {
+            // PSHU A,B,X from U = D00F: ACR, PCR, IFR and IER written at one time.
+            static const uint8_t acr[] = {0x04, 0x08, 0x14, 0x18, 0x10, 0x00};
+            emit({0xCE, 0xD0, 0x0F, 0x86, one_of(acr), 0xC6, 0xEE, 0x8E, 0x7F, uint8_t(0x04 | (rng() & 0x80)),
+                  0x36, 0x16});
         }
     }
 };
