@@ -22,6 +22,7 @@
 #include "machine/beam.h"
 #include "machine/console.h"
 #include "machine/psg.h"
+#include "machine/state.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
@@ -543,6 +544,29 @@ TEST(SchedulerReference, RandomProgramsThatWorkTheShiftRegister) {
         expect_same_runs(what + " in single steps", single_steps(3000));
         machine_reset();
         expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 300000));
+    }
+}
+
+// A state saved between two calls, wherever the chips' quiet stretches and the
+// processor's run stood, and loaded into a board whose own bookkeeping stands
+// elsewhere: the runs that follow match the plain loop's from the loaded state.
+TEST(SchedulerReference, StatesLoadedMidStretchRunOnAsThePlainLoop) {
+    const int32_t cuts[] = {1, 7, 333, 4999, 30001, 49999, 123457};
+    for (uint32_t seed = 1; seed <= 8; seed++) {
+        ShiftProgramWriter(seed).write();
+        for (int32_t cut : cuts) {
+            const std::string what = "shift program " + std::to_string(seed) + " cut at " + std::to_string(cut);
+            std::mt19937 rng(seed + uint32_t(cut));
+            machine_reset();
+            machine_run(cut);
+            std::vector<uint8_t> state(state_size());
+            state_save(state.data());
+            // Another point of the same program, reached in other steps.
+            machine_reset();
+            for (int i = 0; i < 5; i++) machine_run(int32_t(rng() % 20000) + 1);
+            ASSERT_EQ(state_load(state.data(), state.size()), STATE_OK) << what;
+            expect_same_runs(what, mixed_budgets(rng, 150000));
+        }
     }
 }
 
