@@ -282,18 +282,42 @@ std::vector<int32_t> mixed_budgets(std::mt19937 &rng, int32_t cycles) {
     return budgets;
 }
 
+// What the program writers share: the random source, the place being written, blank
+// images to write into, and the vectors of a handler at HANDLER and a start at 0.
+class ProgramBase {
+protected:
+    static constexpr uint16_t HANDLER = 0x7000;
+    std::mt19937 rng;
+    int at = 0;
+
+    explicit ProgramBase(uint32_t seed) : rng(seed) {}
+    void blank() {
+        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);  // NOP
+        std::memset(system_rom, 0xFF, sizeof system_rom);
+        at = 0;
+    }
+    void vectors() {
+        system_rom[0x1FF8] = HANDLER >> 8;
+        system_rom[0x1FF9] = HANDLER & 0xFF;
+        system_rom[0x1FFE] = 0x00;
+        system_rom[0x1FFF] = 0x00;
+    }
+    void emit(std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) cartridge_rom[at++] = b;
+    }
+    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
+};
+
 // A random console program that works the VIA: register writes with values that
 // matter (short timers, every shift mode, pulse and handshake lines, interrupts),
 // reads kept in RAM, polls of the interrupt flags, delay loops, and now and then
 // interrupts enabled or a SYNC. It starts again from the top when it ends.
-class ProgramWriter {
+class ProgramWriter : ProgramBase {
 public:
-    explicit ProgramWriter(uint32_t seed) : rng(seed) {}
+    explicit ProgramWriter(uint32_t seed) : ProgramBase(seed) {}
 
     void write() {
-        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);  // NOP
-        std::memset(system_rom, 0xFF, sizeof system_rom);
-        at = 0;
+        blank();
         emit({0x10, 0xCE, 0xCB, 0xF0});  // LDS #$CBF0
         emit({0x86, 0xD0, 0x1F, 0x8B});  // LDA #$D0; TFR A,DP
         for (int i = 0; i < 300; i++) action();
@@ -301,21 +325,10 @@ public:
         // IRQ handler: stop both timers, clear every flag.
         at = HANDLER;
         emit({0xB6, 0xD0, 0x04, 0xB6, 0xD0, 0x08, 0x86, 0x7F, 0xB7, 0xD0, 0x0D, 0x3B});
-        system_rom[0x1FF8] = HANDLER >> 8;
-        system_rom[0x1FF9] = HANDLER & 0xFF;
-        system_rom[0x1FFE] = 0x00;
-        system_rom[0x1FFF] = 0x00;
+        vectors();
     }
 
 private:
-    static constexpr uint16_t HANDLER = 0x7000;
-    std::mt19937 rng;
-    int at = 0;
-
-    void emit(std::initializer_list<uint8_t> bytes) {
-        for (uint8_t b : bytes) cartridge_rom[at++] = b;
-    }
-    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
     uint8_t byte() { return static_cast<uint8_t>(rng()); }
 
     uint8_t value_for(int reg) {
@@ -389,17 +402,29 @@ private:
     }
 };
 
-TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
-    for (uint32_t seed = 1; seed <= 24; seed++) {
-        std::mt19937 rng(seed * 7919);
-        const std::string what = "program " + std::to_string(seed);
-        ProgramWriter(seed).write();
+// Each seed's program from its start in single steps, then in mixed budgets.
+struct RandomRuns {
+    const char *name;
+    uint32_t seeds, budget_seed;
+    int steps;
+    int32_t cycles;
+};
+
+template <class Writer> void expect_same_random_programs(const RandomRuns &r) {
+    for (uint32_t seed = 1; seed <= r.seeds; seed++) {
+        std::mt19937 rng(seed * r.budget_seed);
+        const std::string what = r.name + std::to_string(seed);
+        Writer(seed).write();
 
         machine_reset();
-        expect_same_runs(what + " in single steps", single_steps(4000));
+        expect_same_runs(what + " in single steps", single_steps(r.steps));
         machine_reset();
-        expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 400000));
+        expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, r.cycles));
     }
+}
+
+TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
+    expect_same_random_programs<ProgramWriter>({"program ", 24, 7919, 4000, 400000});
 }
 
 // A random program around the shift register and the interrupt flags: every shift
@@ -408,14 +433,12 @@ TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
 // pure polls that wait for the flag to rise unseen, timer 2 stopped and restarted,
 // pulse and handshake lines, several registers at one access time, and interrupts
 // taken by a handler that may start a new transfer.
-class ShiftProgramWriter {
+class ShiftProgramWriter : ProgramBase {
 public:
-    explicit ShiftProgramWriter(uint32_t seed) : rng(seed) {}
+    explicit ShiftProgramWriter(uint32_t seed) : ProgramBase(seed) {}
 
     void write() {
-        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);  // NOP
-        std::memset(system_rom, 0xFF, sizeof system_rom);
-        at = 0;
+        blank();
         emit({0x10, 0xCE, 0xCB, 0xF0});  // LDS #$CBF0
         emit({0x86, 0xEE, 0xB7, 0xD0, 0x0C});  // PCR: ZERO off, so that BLANK draws
         emit({0x86, 0x01, 0xB7, 0xD0, 0x00});  // ORB: RAMP on
@@ -426,22 +449,12 @@ public:
         emit({0xB6, 0xD0, 0x0D, 0xB7, 0xC8, 0xF0, 0x86, 0x7F, 0xB7, 0xD0, 0x0D});
         if (pick(2)) emit({0x86, sr_value(), 0xB7, 0xD0, 0x0A});
         emit({0x3B});
-        system_rom[0x1FF8] = HANDLER >> 8;
-        system_rom[0x1FF9] = HANDLER & 0xFF;
-        system_rom[0x1FFE] = 0x00;
-        system_rom[0x1FFF] = 0x00;
+        vectors();
     }
 
 private:
-    static constexpr uint16_t HANDLER = 0x7000;
-    std::mt19937 rng;
-    int at = 0;
     bool masked = true;  // the I flag where the next action starts, as far as the program shows
 
-    void emit(std::initializer_list<uint8_t> bytes) {
-        for (uint8_t b : bytes) cartridge_rom[at++] = b;
-    }
-    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
     template <size_t N> uint8_t one_of(const uint8_t (&values)[N]) { return values[pick(N)]; }
 
     uint8_t sr_value() {
@@ -535,16 +548,7 @@ private:
 };
 
 TEST(SchedulerReference, RandomProgramsThatWorkTheShiftRegister) {
-    for (uint32_t seed = 1; seed <= 40; seed++) {
-        std::mt19937 rng(seed * 104729);
-        const std::string what = "shift program " + std::to_string(seed);
-        ShiftProgramWriter(seed).write();
-
-        machine_reset();
-        expect_same_runs(what + " in single steps", single_steps(3000));
-        machine_reset();
-        expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 300000));
-    }
+    expect_same_random_programs<ShiftProgramWriter>({"shift program ", 40, 104729, 3000, 300000});
 }
 
 // A state saved between two calls, wherever the chips' quiet stretches and the
