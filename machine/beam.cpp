@@ -4,6 +4,7 @@
 #include "machine/beam.h"
 
 #include <algorithm>
+#include <bit>
 
 // beam_reset gives both their power-on values.
 BeamState beam;
@@ -115,4 +116,58 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
     }
     beam.x = x;
     beam.y = y;
+}
+
+// n cycles with the controls held: the straight runs in one go, each cycle that opens
+// or ends a segment on its own.
+[[gnu::always_inline]] static inline void beam_run_held(int32_t n, BeamControls c) {
+    if (n <= 0) return;
+    // The common runs of dashed drawing in one go: a dark one, which ends the open
+    // segment in its first cycle, and a lit one that opens a segment inside the area and
+    // stays inside.
+    const int32_t dx = c.ramp ? 0 : beam.x_rate, dy = c.ramp ? 0 : beam.y_rate;
+    if (c.zero && !c.blank) {
+        if (beam.seg_open) beam_trace(0, dx, dy);
+        beam.x = beam_skip_to(beam.x, dx, n);
+        beam.y = beam_skip_to(beam.y, dy, n);
+        return;
+    }
+    if (c.zero && !beam.seg_open && beam_inside(beam.x, beam.y)) {
+        const int64_t x = beam.x + int64_t(dx) * n, y = beam.y + int64_t(dy) * n;
+        if (static_cast<uint64_t>(x) < static_cast<uint64_t>(BEAM_WIDTH) &&
+            static_cast<uint64_t>(y) < static_cast<uint64_t>(BEAM_HEIGHT)) {
+            beam_trace(1, dx, dy);
+            beam.seg_x1 = beam.x = static_cast<int32_t>(x);
+            beam.seg_y1 = beam.y = static_cast<int32_t>(y);
+            return;
+        }
+    }
+    while (n > 0) {
+        const int32_t quiet = beam_quiet(c);
+        if (quiet >= n) {
+            beam_advance(n, c);
+            return;
+        }
+        if (quiet > 0) beam_advance(quiet, c);
+        beam_step(c);
+        n -= quiet + 1;
+    }
+}
+
+void beam_advance_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
+    // The changes, as bits from bit 7 down: a level that differs from the one before it.
+    const uint32_t levels = blanking.bits;
+    uint32_t changes = (levels ^ (levels >> 1 | uint32_t(c.blank != 0) << 7)) & (0xFF00u >> blanking.count) & 0xFF;
+    int32_t done = 0;
+    while (changes) {
+        const int32_t i = std::countl_zero(changes) - 24;
+        changes &= ~(0x80u >> i);
+        // The cycle of a change is the first one with the new level.
+        const int32_t change = blanking.first + i * blanking.period;
+        if (change > n) break;
+        beam_run_held(change - 1 - done, c);
+        c.blank = (levels >> (7 - i)) & 1;
+        done = change - 1;
+    }
+    beam_run_held(n - done, c);
 }

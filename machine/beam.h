@@ -199,3 +199,14 @@ inline void beam_advance(int32_t n, BeamControls c) {
     beam.x = beam_skip_to(beam.x, dx, n);
     beam.y = beam_skip_to(beam.y, dy, n);
 }
+
+// BLANK as a shift register drives it: its level changes in cycle first + i * period
+// from now (i from 0, count of them), to bit 7 - i of bits.
+struct BeamBlanking {
+    int32_t first, period;
+    uint8_t bits;
+    int32_t count;
+};
+// n cycles with ZERO and RAMP held as in c, BLANK at c.blank until the blanking pattern
+// changes it: exactly what n times beam_step would do with those levels.
+void beam_advance_blanked(int32_t n, BeamControls c, BeamBlanking blanking);

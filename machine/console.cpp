@@ -67,6 +67,35 @@ static inline void machine_bring_beam(int64_t t) {
     beam_at = t;
 }
 
+static bool machine_pulse_low();
+
+// At an event of the VIA's, both chips standing there: when what comes is a stretch of
+// shifts that change BLANK and nothing else (no pulse waiting, nothing the processor
+// could see), the shifts up to t or the VIA's seen end in one go, the beam following
+// the levels they put out. False, changing nothing, where that is not so.
+static bool machine_settle_shifts(int64_t t) {
+    const int64_t stop = std::min(t, via_seen_end);
+    // Clocked every cycle a transfer lasts eight cycles, too short to pay.
+    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    if (stop <= via_at || (mode != SR_OUT_T2 && mode != SR_OUT_FREE_T2) || via.sr_bits >= 8 || machine_pulse_low())
+        return false;
+    const BeamControls c = machine_beam_controls();
+    const bool rotates = mode == SR_OUT_FREE_T2;
+    while (via_at < stop) {
+        const ViaShifts s = via_shifts_out();
+        int64_t n = stop - via_at;
+        // A free-running rotation goes one turn at a time.
+        if (rotates) n = std::min<int64_t>(n, s.first + 7 * s.period);
+        beam_advance_blanked(int32_t(n), BeamControls{c.zero, c.ramp, via_cb2()},
+                             BeamBlanking{s.first, s.period, s.bits, s.count});
+        via_advance_shifting(int32_t(n), s);
+        via_at += n;
+    }
+    beam_at = via_at;
+    via_end = beam_end = END_NOT_KNOWN;
+    return true;
+}
+
 // Both chips up to time t, each cycle exactly as machine_cycle would make it: quiet
 // stretches in one go, the cycle of an event on its own.
 static void machine_settle(int64_t t) {
@@ -79,6 +108,7 @@ static void machine_settle(int64_t t) {
         }
         machine_bring_beam(end);
         machine_bring_via(end);
+        if (end == via_end && machine_settle_shifts(t)) continue;
         machine_cycle();
         via_at = beam_at = end + 1;
         // A cycle of the beam's alone was a quiet one for the VIA: its ends hold.

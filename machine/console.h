@@ -40,11 +40,13 @@
 // straight line. Such cycles are owed and settled in one go at the latest before
 // an access that could see them, at a frame boundary and at the end of the call;
 // a cycle in which something happens (a shift changes BLANK, a pulse ends, a
-// segment ends) is stepped on its own when they are. The processor runs on past
-// such cycles, and stops for the step after one only where it could see the change:
-// a timer's expiry (its flag, PB7, IRQ) or a flag whose interrupt is on. The shift
-// register's flag rises within a stretch while its interrupt is off; IFR reads work
-// out whether it has.
+// segment ends) is stepped on its own when they are; but a transfer under timer 2
+// that switches BLANK while nothing else happens has its shifts settled together,
+// the beam drawing and skipping along the levels they put out. The processor runs
+// on past such cycles, and stops for the step after one only where it could see the
+// change: a timer's expiry (its flag, PB7, IRQ) or a flag whose interrupt is on. The
+// shift register's flag rises within a stretch while its interrupt is off; IFR reads
+// work out whether it has.
 #pragma once
 #include <cstdint>
 

@@ -261,6 +261,26 @@ ViaQuiet via_quiet() {
     return {quiet, seen};
 }
 
+ViaShifts via_shifts_out() {
+    const int32_t left = 8 - via.sr_bits, period = 2 * (via.t2_latch_lo + 1);
+    if (left > 0) {
+        switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+        case SR_OUT_FREE_T2: return {via_edge_cycle(1), period, via.sr, 8};
+        case SR_OUT_T2: return {via_edge_cycle(1), period, via.sr, left};
+        case SR_OUT_CLOCK: return {1, 1, via.sr, left};
+        default: break;
+        }
+    }
+    return {0, 0, via.sr, 0};
+}
+
+void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
+    const int32_t done = n < shifts.first ? 0 : std::min(shifts.count, (n - shifts.first) / shifts.period + 1);
+    const uint8_t sr = via.sr;
+    via_advance(n);
+    if (done) via.sr_out = (sr >> (8 - done)) & 1;
+}
+
 // A shift register moved by k quiet shift clocks at once. A transfer stops after its
 // eighth shift, which raises the flag.
 [[gnu::always_inline]] static inline void via_shift_by(int mode, uint32_t k) {

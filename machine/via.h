@@ -183,6 +183,15 @@ inline bool via_sr_flag_due() {
     return mode == SR_IN_T2 || mode == SR_IN_CLOCK || mode == SR_OUT_T2 || mode == SR_OUT_CLOCK;
 }
 int32_t via_sr_flag_cycles();
+// The shifts to come that drive CB2 in the shift-out modes: shift i (from 0) comes in
+// cycle first + i * period from now and puts out bit 7 - i of `bits`. `count` is at
+// most eight: the rest of a transfer, or the next turn of a free-running rotation.
+struct ViaShifts {
+    int32_t first, period;
+    uint8_t bits;
+    int32_t count;
+};
+ViaShifts via_shifts_out();
 // n cycles at once, n no more than via_quiet().quiet: exactly what n times via_step and
 // via_end_pulses would do. Inline for the common stretch, shorter than the shift
 // clock divider's count with no shift clocked every cycle: only the counters move.
@@ -198,3 +207,7 @@ inline void via_advance(int32_t n) {
     if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
     via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
 }
+// The same through shifts that change CB2: n no more than via_quiet().seen, no pulse
+// waiting to end, and with a free-running rotation no further than its eighth shift;
+// `shifts` is via_shifts_out() as it was before.
+void via_advance_shifting(int32_t n, const ViaShifts &shifts);
