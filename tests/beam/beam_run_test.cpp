@@ -12,6 +12,7 @@
 
 #include "machine/beam.h"
 #include "machine/vector.h"
+#include "tests/beam/beam_compare.h"
 
 namespace {
 
@@ -24,22 +25,6 @@ std::string describe(const BeamState &b, BeamControls c) {
        << b.seg_dy << " seg brightness " << int(b.seg_brightness) << " seg end " << b.seg_x1 << ","
        << b.seg_y1 << " zero " << int(c.zero) << " ramp " << int(c.ramp) << " blank " << int(c.blank);
     return os.str();
-}
-
-// What beam_step and beam_advance may change in a quiet run, and the rest that must hold.
-void expect_same(const BeamState &want, const BeamState &got, const std::string &what) {
-    EXPECT_EQ(got.x, want.x) << what;
-    EXPECT_EQ(got.y, want.y) << what;
-    EXPECT_EQ(got.seg_open, want.seg_open) << what;
-    if (want.seg_open) {
-        EXPECT_EQ(got.seg_x0, want.seg_x0) << what;
-        EXPECT_EQ(got.seg_y0, want.seg_y0) << what;
-        EXPECT_EQ(got.seg_x1, want.seg_x1) << what;
-        EXPECT_EQ(got.seg_y1, want.seg_y1) << what;
-        EXPECT_EQ(got.seg_dx, want.seg_dx) << what;
-        EXPECT_EQ(got.seg_dy, want.seg_dy) << what;
-        EXPECT_EQ(got.seg_brightness, want.seg_brightness) << what;
-    }
 }
 
 // A coordinate near one of the places where a run changes: an edge of the area, the
@@ -110,7 +95,7 @@ TEST(BeamRun, AdvanceMatchesStepByStepForWhatQuietAllows) {
         for (int k = 0; k < 4; k++) {
             beam = start;
             beam_advance(picks[k], c);
-            expect_same(stepped[k], beam, what + ", " + std::to_string(picks[k]) + " cycles in one go");
+            expect_same_beam(stepped[k], beam, what + ", " + std::to_string(picks[k]) + " cycles in one go");
             compared++;
         }
         if (testing::Test::HasFailure()) return;
@@ -157,7 +142,7 @@ TEST(BeamRun, LongRunsSaturateAsEveryCycleWould) {
             }
             (way == 0 ? want : got) = beam;
         }
-        expect_same(want, got, c.what);
+        expect_same_beam(want, got, c.what);
     }
 }
 

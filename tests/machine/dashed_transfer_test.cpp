@@ -18,6 +18,7 @@
 #include "machine/console.h"
 #include "machine/vector.h"
 #include "machine/via.h"
+#include "tests/beam/beam_compare.h"
 
 namespace {
 
@@ -62,18 +63,7 @@ void expect_same(const Chips &want, const Chips &got, const std::string &what) {
     EXPECT_EQ(a.t1_pb7, b.t1_pb7) << what;
     EXPECT_EQ(a.ca2, b.ca2) << what;
     EXPECT_EQ(a.cb2, b.cb2) << what;
-    EXPECT_EQ(want.beam.x, got.beam.x) << what;
-    EXPECT_EQ(want.beam.y, got.beam.y) << what;
-    EXPECT_EQ(want.beam.seg_open, got.beam.seg_open) << what;
-    if (want.beam.seg_open && got.beam.seg_open) {
-        EXPECT_EQ(want.beam.seg_x0, got.beam.seg_x0) << what;
-        EXPECT_EQ(want.beam.seg_y0, got.beam.seg_y0) << what;
-        EXPECT_EQ(want.beam.seg_x1, got.beam.seg_x1) << what;
-        EXPECT_EQ(want.beam.seg_y1, got.beam.seg_y1) << what;
-        EXPECT_EQ(want.beam.seg_dx, got.beam.seg_dx) << what;
-        EXPECT_EQ(want.beam.seg_dy, got.beam.seg_dy) << what;
-        EXPECT_EQ(want.beam.seg_brightness, got.beam.seg_brightness) << what;
-    }
+    expect_same_beam(want.beam, got.beam, what);
     ASSERT_EQ(want.vectors.size(), got.vectors.size()) << what << ": vectors recorded";
     for (size_t i = 0; i < want.vectors.size(); i++) {
         const Vector &v = want.vectors[i], &w = got.vectors[i];

@@ -22,6 +22,7 @@
 #include "machine/beam.h"
 #include "machine/console.h"
 #include "machine/psg.h"
+#include "machine/state.h"
 #include "machine/vector.h"
 #include "machine/via.h"
 
@@ -281,18 +282,42 @@ std::vector<int32_t> mixed_budgets(std::mt19937 &rng, int32_t cycles) {
     return budgets;
 }
 
+// What the program writers share: the random source, the place being written, blank
+// images to write into, and the vectors of a handler at HANDLER and a start at 0.
+class ProgramBase {
+protected:
+    static constexpr uint16_t HANDLER = 0x7000;
+    std::mt19937 rng;
+    int at = 0;
+
+    explicit ProgramBase(uint32_t seed) : rng(seed) {}
+    void blank() {
+        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);  // NOP
+        std::memset(system_rom, 0xFF, sizeof system_rom);
+        at = 0;
+    }
+    void vectors() {
+        system_rom[0x1FF8] = HANDLER >> 8;
+        system_rom[0x1FF9] = HANDLER & 0xFF;
+        system_rom[0x1FFE] = 0x00;
+        system_rom[0x1FFF] = 0x00;
+    }
+    void emit(std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) cartridge_rom[at++] = b;
+    }
+    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
+};
+
 // A random console program that works the VIA: register writes with values that
 // matter (short timers, every shift mode, pulse and handshake lines, interrupts),
 // reads kept in RAM, polls of the interrupt flags, delay loops, and now and then
 // interrupts enabled or a SYNC. It starts again from the top when it ends.
-class ProgramWriter {
+class ProgramWriter : ProgramBase {
 public:
-    explicit ProgramWriter(uint32_t seed) : rng(seed) {}
+    explicit ProgramWriter(uint32_t seed) : ProgramBase(seed) {}
 
     void write() {
-        std::memset(cartridge_rom, 0x12, sizeof cartridge_rom);  // NOP
-        std::memset(system_rom, 0xFF, sizeof system_rom);
-        at = 0;
+        blank();
         emit({0x10, 0xCE, 0xCB, 0xF0});  // LDS #$CBF0
         emit({0x86, 0xD0, 0x1F, 0x8B});  // LDA #$D0; TFR A,DP
         for (int i = 0; i < 300; i++) action();
@@ -300,21 +325,10 @@ public:
         // IRQ handler: stop both timers, clear every flag.
         at = HANDLER;
         emit({0xB6, 0xD0, 0x04, 0xB6, 0xD0, 0x08, 0x86, 0x7F, 0xB7, 0xD0, 0x0D, 0x3B});
-        system_rom[0x1FF8] = HANDLER >> 8;
-        system_rom[0x1FF9] = HANDLER & 0xFF;
-        system_rom[0x1FFE] = 0x00;
-        system_rom[0x1FFF] = 0x00;
+        vectors();
     }
 
 private:
-    static constexpr uint16_t HANDLER = 0x7000;
-    std::mt19937 rng;
-    int at = 0;
-
-    void emit(std::initializer_list<uint8_t> bytes) {
-        for (uint8_t b : bytes) cartridge_rom[at++] = b;
-    }
-    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
     uint8_t byte() { return static_cast<uint8_t>(rng()); }
 
     uint8_t value_for(int reg) {
@@ -388,16 +402,175 @@ private:
     }
 };
 
-TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
-    for (uint32_t seed = 1; seed <= 24; seed++) {
-        std::mt19937 rng(seed * 7919);
-        const std::string what = "program " + std::to_string(seed);
-        ProgramWriter(seed).write();
+// Each seed's program from its start in single steps, then in mixed budgets.
+struct RandomRuns {
+    const char *name;
+    uint32_t seeds, budget_seed;
+    int steps;
+    int32_t cycles;
+};
+
+template <class Writer> void expect_same_random_programs(const RandomRuns &r) {
+    for (uint32_t seed = 1; seed <= r.seeds; seed++) {
+        std::mt19937 rng(seed * r.budget_seed);
+        const std::string what = r.name + std::to_string(seed);
+        Writer(seed).write();
 
         machine_reset();
-        expect_same_runs(what + " in single steps", single_steps(4000));
+        expect_same_runs(what + " in single steps", single_steps(r.steps));
         machine_reset();
-        expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, 400000));
+        expect_same_runs(what + " in mixed budgets", mixed_budgets(rng, r.cycles));
+    }
+}
+
+TEST(SchedulerReference, RandomProgramsThatWorkTheVia) {
+    expect_same_random_programs<ProgramWriter>({"program ", 24, 7919, 4000, 400000});
+}
+
+// A random program around the shift register and the interrupt flags: every shift
+// mode with T2L-L at its ends, transfers started by writes and reads, IER and IFR
+// written while a transfer runs, IFR read a varying number of cycles after the start,
+// pure polls that wait for the flag to rise unseen, timer 2 stopped and restarted,
+// pulse and handshake lines, several registers at one access time, and interrupts
+// taken by a handler that may start a new transfer.
+class ShiftProgramWriter : ProgramBase {
+public:
+    explicit ShiftProgramWriter(uint32_t seed) : ProgramBase(seed) {}
+
+    void write() {
+        blank();
+        emit({0x10, 0xCE, 0xCB, 0xF0});  // LDS #$CBF0
+        emit({0x86, 0xEE, 0xB7, 0xD0, 0x0C});  // PCR: ZERO off, so that BLANK draws
+        emit({0x86, 0x01, 0xB7, 0xD0, 0x00});  // ORB: RAMP on
+        for (int i = 0; i < 250; i++) action();
+        emit({0x1A, 0x10, 0x7E, 0x00, 0x00});  // ORCC #$10; JMP $0000
+        // IRQ handler: IFR to RAM, every flag cleared, now and then a new transfer.
+        at = HANDLER;
+        emit({0xB6, 0xD0, 0x0D, 0xB7, 0xC8, 0xF0, 0x86, 0x7F, 0xB7, 0xD0, 0x0D});
+        if (pick(2)) emit({0x86, sr_value(), 0xB7, 0xD0, 0x0A});
+        emit({0x3B});
+        vectors();
+    }
+
+private:
+    bool masked = true;  // the I flag where the next action starts, as far as the program shows
+
+    template <size_t N> uint8_t one_of(const uint8_t (&values)[N]) { return values[pick(N)]; }
+
+    uint8_t sr_value() {
+        static const uint8_t values[] = {0x00, 0xFF, 0xAA, 0x0F, 0x80, 0x01};
+        return pick(4) ? one_of(values) : static_cast<uint8_t>(rng());
+    }
+    uint8_t t2_low() {
+        static const uint8_t values[] = {0, 0, 1, 2, 3, 7, 254, 255, 255};
+        return pick(5) ? one_of(values) : static_cast<uint8_t>(rng());
+    }
+    void store(uint8_t value, int reg) { emit({0x86, value, 0xB7, 0xD0, uint8_t(reg)}); }  // LDA #v; STA reg
+    void to_ram(int reg) { emit({0xB6, 0xD0, uint8_t(reg), 0xB7, 0xC8, uint8_t(pick(240))}); }
+    // 0 to 8 instructions of 2 or 3 cycles, so that what follows lands on every cycle.
+    void filler() {
+        for (int n = pick(9); n > 0; n--) emit({uint8_t(pick(2) ? 0x12 : 0x3A)});  // NOP, ABX
+    }
+
+    void action() {
+        const int kind = pick(106);
+        if (kind < 12) {
+            // ACR: a shift mode, now and then timer 1 free-running or driving PB7.
+            const uint8_t timers = pick(3) ? 0 : static_cast<uint8_t>(rng() & 0xC0);
+            store(static_cast<uint8_t>(timers | pick(8) << 2), VIA_ACR);
+        } else if (kind < 20) {
+            store(t2_low(), VIA_T2CL);
+        } else if (kind < 30) {
+            store(sr_value(), VIA_SR);
+        } else if (kind < 34) {
+            to_ram(VIA_SR);  // a read starts a transfer too
+        } else if (kind < 42) {
+            static const uint8_t values[] = {0x84, 0x04, 0xA0, 0x20, 0xC0, 0x40, 0xE4, 0x7F, 0x80};
+            store(one_of(values), VIA_IER);
+        } else if (kind < 47) {
+            static const uint8_t values[] = {0x04, 0x20, 0x40, 0x7F};
+            store(one_of(values), VIA_IFR);
+        } else if (kind < 62) {
+            filler();
+            to_ram(VIA_IFR);
+        } else if (kind < 66) {
+            static const uint8_t regs[] = {VIA_T2CL, VIA_T2CH, VIA_T1CL, VIA_T1CH};
+            to_ram(one_of(regs));  // T2C-L and T1C-L stop their timers
+        } else if (kind < 71) {
+            store(pick(2) ? 0 : static_cast<uint8_t>(pick(3)), VIA_T2CH);  // timer 2 restarted
+        } else if (kind < 75) {
+            emit({0xCC, uint8_t(pick(80)), 0x00, 0xFD, 0xD0, 0x04});  // LDD #v; STD T1C-L
+        } else if (kind < 80) {
+            // PCR: CA2 and CB2 each pulsing, handshaking, low or high.
+            static const uint8_t lines[] = {0x8, 0xA, 0xA, 0xC, 0xE};
+            store(static_cast<uint8_t>(lines[pick(5)] << 4 | lines[pick(5)]), VIA_PCR);
+        } else if (kind < 86) {
+            static const uint8_t regs[] = {VIA_ORA, VIA_ORB, VIA_ORA_NH};
+            const int reg = one_of(regs);
+            store(reg == VIA_ORB ? static_cast<uint8_t>(rng() & 0x81) : static_cast<uint8_t>(rng()), reg);
+        } else if (kind < 90) {
+            // A transfer that raises its flag, then a loop that changes nothing until it has.
+            static const uint8_t modes[] = {SR_IN_T2, SR_IN_CLOCK, SR_OUT_T2, SR_OUT_CLOCK};
+            store(static_cast<uint8_t>(one_of(modes) << 2), VIA_ACR);
+            store(sr_value(), VIA_SR);
+            filler();
+            if (masked) emit({0xB6, 0xD0, 0x0D, 0x84, 0x04, 0x27, 0xF9});  // LDA IFR; ANDA #4; BEQ back
+        } else if (kind < 94) {
+            emit({0xC6, uint8_t(1 + pick(30)), 0x5A, 0x26, 0xFD});  // LDB #k; DECB; BNE *-1
+        } else if (kind < 96) {
+            emit({0x1C, 0xEF});  // ANDCC #$EF
+            masked = false;
+        } else if (kind < 98) {
+            emit({0x1A, 0x10});  // ORCC #$10
+            masked = true;
+        } else if (kind < 99) {
+            emit({0x3C, 0xEF});  // CWAI #$EF: the handler returns with interrupts on
+            masked = false;
+        } else if (kind < 100) {
+            emit({0x13});  // SYNC
+        } else if (kind < 104) {
+            // Two registers in one access time: LDD or STD across a pair.
+            static const uint8_t firsts[] = {VIA_T1CL, VIA_T2CL, VIA_T2CH, VIA_SR, VIA_ACR, VIA_PCR, VIA_IFR, VIA_IER};
+            const uint8_t first = one_of(firsts);
+            if (pick(2)) {
+                emit({0xFC, 0xD0, first, 0xFD, 0xC8, uint8_t(pick(240))});  // LDD reg; STD $C8xx
+            } else {
+                emit({0xCC, sr_value(), static_cast<uint8_t>(rng() & 0x9C)});
+                emit({0xFD, 0xD0, first});  // LDD #v; STD reg
+            }
+        } else {
+            // PSHU A,B,X from U = D00F: ACR, PCR, IFR and IER written at one time.
+            static const uint8_t acr[] = {0x04, 0x08, 0x14, 0x18, 0x10, 0x00};
+            emit({0xCE, 0xD0, 0x0F, 0x86, one_of(acr), 0xC6, 0xEE, 0x8E, 0x7F, uint8_t(0x04 | (rng() & 0x80)),
+                  0x36, 0x16});
+        }
+    }
+};
+
+TEST(SchedulerReference, RandomProgramsThatWorkTheShiftRegister) {
+    expect_same_random_programs<ShiftProgramWriter>({"shift program ", 40, 104729, 3000, 300000});
+}
+
+// A state saved between two calls, wherever the chips' quiet stretches and the
+// processor's run stood, and loaded into a board whose own bookkeeping stands
+// elsewhere: the runs that follow match the plain loop's from the loaded state.
+TEST(SchedulerReference, StatesLoadedMidStretchRunOnAsThePlainLoop) {
+    const int32_t cuts[] = {1, 7, 333, 4999, 30001, 49999, 123457};
+    for (uint32_t seed = 1; seed <= 8; seed++) {
+        ShiftProgramWriter(seed).write();
+        for (int32_t cut : cuts) {
+            const std::string what = "shift program " + std::to_string(seed) + " cut at " + std::to_string(cut);
+            std::mt19937 rng(seed + uint32_t(cut));
+            machine_reset();
+            machine_run(cut);
+            std::vector<uint8_t> state(state_size());
+            state_save(state.data());
+            // Another point of the same program, reached in other steps.
+            machine_reset();
+            for (int i = 0; i < 5; i++) machine_run(int32_t(rng() % 20000) + 1);
+            ASSERT_EQ(state_load(state.data(), state.size()), STATE_OK) << what;
+            expect_same_runs(what, mixed_budgets(rng, 150000));
+        }
     }
 }
 
