@@ -257,7 +257,7 @@ static bool machine_pulse_low() {
 // run's limit holds.
 static void machine_port_write(int reg, uint8_t value) {
     machine_catch_up(CHANGES_BEAM);
-    via_write(reg, value);
+    via_write_port(reg, value);
     if (reg != VIA_ORB) beam_dac(value);
     machine_ports_written();
     // The beam stands at the write's time: its new quiet stretch is known now, which spares

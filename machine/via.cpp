@@ -16,8 +16,6 @@ void via_reset() {
     via.cb2 = 1;
 }
 
-static bool via_handshakes(uint8_t control) { return control == PCR_HANDSHAKE || control == PCR_PULSE; }
-
 // Port B as the CPU sees it: PB5 from its pin, timer 1's output in bit 7 while it
 // drives PB7.
 static uint8_t via_port_b(uint8_t pins) {
@@ -75,13 +73,8 @@ uint8_t via_read(int reg, uint8_t port_a_pins, uint8_t port_b_pins) {
 void via_write(int reg, uint8_t value) {
     switch (reg) {
     case VIA_ORB:
-        via.orb = value;
-        if (via_handshakes(via_cb2_control())) via.cb2 = 0;
-        break;
     case VIA_ORA:
-        if (via_handshakes(via_ca2_control())) via.ca2 = 0;
-        via.ora = value;
-        break;
+    case VIA_ORA_NH: via_write_port(reg, value); break;
     case VIA_DDRB: via.ddrb = value; break;
     case VIA_DDRA: via.ddra = value; break;
     case VIA_T1CL: via.t1_latch_lo = value; break;
@@ -130,9 +123,7 @@ void via_write(int reg, uint8_t value) {
             via.ier &= static_cast<uint8_t>(~(value & 0x7F));
         via_update_irq();
         break;
-    default:  // VIA_ORA_NH
-        via.ora = value;
-        break;
+    default: break;
     }
 }
 

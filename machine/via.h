@@ -96,6 +96,19 @@ void via_write(int reg, uint8_t value);
 
 inline uint8_t via_ca2_control() { return (via.pcr >> PCR_CA2_SHIFT) & PCR_CONTROL_MASK; }
 inline uint8_t via_cb2_control() { return (via.pcr >> PCR_CB2_SHIFT) & PCR_CONTROL_MASK; }
+inline bool via_handshakes(uint8_t control) { return control == PCR_HANDSHAKE || control == PCR_PULSE; }
+
+// A write of ORB, ORA or ORA without handshake: the register, and the handshake line
+// a write of ORB or ORA pulls low. Inline for the drawing code, which writes the ports most.
+inline void via_write_port(int reg, uint8_t value) {
+    if (reg == VIA_ORB) {
+        via.orb = value;
+        if (via_handshakes(via_cb2_control())) via.cb2 = 0;
+        return;
+    }
+    if (reg == VIA_ORA && via_handshakes(via_ca2_control())) via.ca2 = 0;
+    via.ora = value;
+}
 
 // The output pins the board wires: PB7 (timer 1's output while ACR bit 7 is set, else
 // ORB bit 7), CB2 (the shift register's output in shift-out modes, else the CB2
