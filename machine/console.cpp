@@ -62,7 +62,7 @@ static inline void machine_bring_via(int64_t t) {
     via_at = t;
 }
 
-static inline void machine_bring_beam(int64_t t) {
+[[gnu::always_inline]] static inline void machine_bring_beam(int64_t t) {
     if (t > beam_at) beam_advance(int32_t(t - beam_at), machine_beam_controls());
     beam_at = t;
 }
