@@ -319,6 +319,9 @@ uint8_t machine_read(uint16_t address) {
 }
 
 void machine_write(uint16_t address, uint8_t value) {
+    // The VIA alone, by far the most written, in one test.
+    constexpr uint16_t decoded = 0xE000 | IO_RAM_SELECT | IO_VIA_SELECT;
+    if ((address & decoded) == (BLOCK_IO << 13 | IO_VIA_SELECT)) return machine_via_write(address & 0xF, value);
     if (address >> 13 != BLOCK_IO) return;
     if (address & IO_RAM_SELECT) ram[address & 0x3FF] = value;
     if (address & IO_VIA_SELECT) machine_via_write(address & 0xF, value);
