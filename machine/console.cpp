@@ -277,7 +277,7 @@ static void machine_port_write(int reg, uint8_t value) {
 static void machine_sr_write(uint8_t value) {
     machine_catch_up(CHANGES_VIA);
     const bool quiet = via_sr_write_stays_quiet(value) && via_lines_forever();
-    via_write(VIA_SR, value);
+    via_write_sr(value);
     if (!quiet) {
         machine_recheck(CHANGES_VIA);
     } else if ((via.ifr & IFR_IRQ) != machine_run_irq) {

@@ -99,13 +99,7 @@ void via_write(int reg, uint8_t value) {
         via.t2_armed = 1;
         via_update_irq();
         break;
-    case VIA_SR:
-        via.sr = value;
-        via.ifr &= static_cast<uint8_t>(~IFR_SR);
-        via.sr_bits = 0;
-        via.sr_phase = 1;
-        via_update_irq();
-        break;
+    case VIA_SR: via_write_sr(value); break;
     case VIA_ACR: via.acr = value; break;
     case VIA_PCR:
         via.pcr = value;

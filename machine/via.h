@@ -124,6 +124,16 @@ inline void via_update_irq() {
         via.ifr &= static_cast<uint8_t>(~IFR_IRQ);
 }
 
+// A write of SR: a new transfer of eight bits, its flag cleared. Inline for the drawing
+// code, which writes SR next most.
+inline void via_write_sr(uint8_t value) {
+    via.sr = value;
+    via.ifr &= static_cast<uint8_t>(~IFR_SR);
+    via.sr_bits = 0;
+    via.sr_phase = 1;
+    via_update_irq();
+}
+
 inline void via_raise(uint8_t flag) {
     via.ifr |= flag;
     via_update_irq();
