@@ -198,19 +198,6 @@ bool via_lines_forever() {
     return via.sr_bits >= 8 || via_quiet_shifts((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) == VIA_QUIET_FOREVER;
 }
 
-bool via_sr_write_stays_quiet(uint8_t value) {
-    // The transfer an SR write starts shifts the value's eight bits out, or zeros in.
-    const bool same_bits = value == (via.sr_out ? 0xFF : 0x00);
-    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
-    case SR_IN_T2:
-    case SR_IN_CLOCK: return !(via.ier & IFR_SR);
-    case SR_OUT_FREE_T2: return same_bits;
-    case SR_OUT_T2:
-    case SR_OUT_CLOCK: return same_bits && !(via.ier & IFR_SR);
-    default: return true;
-    }
-}
-
 // The cycle, counted from 1 = the next one, of shift edge number k (from 1) under
 // timer 2: the divider expires in cycle sr_divider + 1 and then every T2L-L + 1
 // cycles, and every second expiry is an edge, the first one if the phase is set.

@@ -196,7 +196,18 @@ ViaQuiet via_quiet();
 // an enabled flag. And whether that holds for the shift register after SR is
 // written with this value.
 bool via_lines_forever();
-bool via_sr_write_stays_quiet(uint8_t value);
+inline bool via_sr_write_stays_quiet(uint8_t value) {
+    // The transfer an SR write starts shifts the value's eight bits out, or zeros in.
+    const bool same_bits = value == (via.sr_out ? 0xFF : 0x00);
+    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+    case SR_IN_T2:
+    case SR_IN_CLOCK: return !(via.ier & IFR_SR);
+    case SR_OUT_FREE_T2: return same_bits;
+    case SR_OUT_T2:
+    case SR_OUT_CLOCK: return same_bits && !(via.ier & IFR_SR);
+    default: return true;
+    }
+}
 
 // A transfer is under way whose eighth shift will raise the shift register's flag,
 // and the cycles from now until it does, counting the cycle that raises it.
