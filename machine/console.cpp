@@ -67,8 +67,6 @@ static inline void machine_bring_via(int64_t t) {
     beam_at = t;
 }
 
-static bool machine_pulse_low();
-
 // At an event of the VIA's, both chips standing there: when what comes is a stretch of
 // shifts that change BLANK and nothing else (no pulse waiting, nothing the processor
 // could see), the shifts up to t or the VIA's seen end in one go, the beam following
@@ -76,8 +74,8 @@ static bool machine_pulse_low();
 static bool machine_settle_shifts(int64_t t) {
     const int64_t stop = std::min(t, via_seen_end);
     // Clocked every cycle a transfer lasts eight cycles, too short to pay.
-    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
-    if (stop <= via_at || (mode != SR_OUT_T2 && mode != SR_OUT_FREE_T2) || via.sr_bits >= 8 || machine_pulse_low())
+    const int mode = via_sr_mode();
+    if (stop <= via_at || (mode != SR_OUT_T2 && mode != SR_OUT_FREE_T2) || via.sr_bits >= 8 || via_pulse_low())
         return false;
     const BeamControls c = machine_beam_controls();
     const bool rotates = mode == SR_OUT_FREE_T2;
@@ -248,10 +246,6 @@ static const uint8_t via_write_effects[16] = {
     CHANGES_BEAM,                // ORA without handshake
 };
 
-static bool machine_pulse_low() {
-    return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
-}
-
 // A port: the VIA's counters may stay behind, as nothing they move is touched, and
 // neither what the processor could see of the VIA nor the IRQ line changes, so the
 // run's limit holds.
@@ -265,7 +259,7 @@ static void machine_port_write(int reg, uint8_t value) {
     beam_end = beam_at + beam_quiet(machine_beam_controls());
     // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
     // ends after the next cycle.
-    if (machine_pulse_low()) {
+    if (via_pulse_low()) {
         machine_bring_via(machine_now());
         via_end = via_at;
     }

@@ -147,7 +147,7 @@ static void via_rotate_out() {
 }
 
 void via_shift(bool edge) {
-    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+    switch (via_sr_mode()) {
     case SR_IN_T2:
         if (!edge) return;
         [[fallthrough]];
@@ -194,8 +194,8 @@ static int32_t via_quiet_shifts(int mode) {
 }
 
 bool via_lines_forever() {
-    if ((via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2)) return false;
-    return via.sr_bits >= 8 || via_quiet_shifts((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) == VIA_QUIET_FOREVER;
+    if (via_pulse_low()) return false;
+    return via.sr_bits >= 8 || via_quiet_shifts(via_sr_mode()) == VIA_QUIET_FOREVER;
 }
 
 // The cycle, counted from 1 = the next one, of shift edge number k (from 1) under
@@ -209,7 +209,7 @@ static int32_t via_edge_cycle(int32_t k) {
 
 int32_t via_sr_flag_cycles() {
     const int32_t left = 8 - via.sr_bits;
-    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    const int mode = via_sr_mode();
     return mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK ? left : via_edge_cycle(left);
 }
 
@@ -220,7 +220,7 @@ ViaQuiet via_quiet() {
     if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) seen = std::min<int32_t>(seen, via.t2_counter);
     int32_t quiet = seen;
     if (via.sr_bits < 8) {
-        const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+        const int mode = via_sr_mode();
         // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
         const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
         const int32_t shifts = via_quiet_shifts(mode);
@@ -229,14 +229,14 @@ ViaQuiet via_quiet() {
         if ((via.ier & IFR_SR) && via_sr_flag_due()) seen = std::min(seen, via_sr_flag_cycles() - 1);
     }
     // A pulse ends at the end of the next cycle: that cycle is not like the others.
-    if ((via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2)) quiet = 0;
+    if (via_pulse_low()) quiet = 0;
     return {quiet, seen};
 }
 
 ViaShifts via_shifts_out() {
     const int32_t left = 8 - via.sr_bits, period = 2 * (via.t2_latch_lo + 1);
     if (left > 0) {
-        switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+        switch (via_sr_mode()) {
         case SR_OUT_FREE_T2: return {via_edge_cycle(1), period, via.sr, 8};
         case SR_OUT_T2: return {via_edge_cycle(1), period, via.sr, left};
         case SR_OUT_CLOCK: return {1, 1, via.sr, left};
@@ -274,7 +274,7 @@ void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
 
 void via_advance_far(int32_t n) {
     const uint32_t cycles = static_cast<uint32_t>(n);
-    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    const int mode = via_sr_mode();
     // A shift clocked every cycle moves by n bits, none of them one that changes BLANK
     // or raises the flag.
     if (via.sr_bits < 8 && (mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK)) via_shift_by(mode, cycles);

@@ -96,6 +96,11 @@ void via_write(int reg, uint8_t value);
 
 inline uint8_t via_ca2_control() { return (via.pcr >> PCR_CA2_SHIFT) & PCR_CONTROL_MASK; }
 inline uint8_t via_cb2_control() { return (via.pcr >> PCR_CB2_SHIFT) & PCR_CONTROL_MASK; }
+inline int via_sr_mode() { return (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT; }
+// A pulse output is low: it returns high at the end of the next cycle.
+inline bool via_pulse_low() {
+    return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
+}
 inline bool via_handshakes(uint8_t control) { return control == PCR_HANDSHAKE || control == PCR_PULSE; }
 
 // A write of ORB, ORA or ORA without handshake: the register, and the handshake line
@@ -199,7 +204,7 @@ bool via_lines_forever();
 inline bool via_sr_write_stays_quiet(uint8_t value) {
     // The transfer an SR write starts shifts the value's eight bits out, or zeros in.
     const bool same_bits = value == (via.sr_out ? 0xFF : 0x00);
-    switch ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT) {
+    switch (via_sr_mode()) {
     case SR_IN_T2:
     case SR_IN_CLOCK: return !(via.ier & IFR_SR);
     case SR_OUT_FREE_T2: return same_bits;
@@ -213,7 +218,7 @@ inline bool via_sr_write_stays_quiet(uint8_t value) {
 // and the cycles from now until it does, counting the cycle that raises it.
 inline bool via_sr_flag_due() {
     if (via.sr_bits >= 8) return false;
-    const int mode = (via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT;
+    const int mode = via_sr_mode();
     return mode == SR_IN_T2 || mode == SR_IN_CLOCK || mode == SR_OUT_T2 || mode == SR_OUT_CLOCK;
 }
 int32_t via_sr_flag_cycles();
@@ -232,7 +237,7 @@ ViaShifts via_shifts_out();
 void via_advance_far(int32_t n);
 inline void via_advance(int32_t n) {
     const uint32_t cycles = static_cast<uint32_t>(n);
-    const bool every_cycle_shift = via.sr_bits < 8 && ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT & 3) == SR_IN_CLOCK;
+    const bool every_cycle_shift = via.sr_bits < 8 && (via_sr_mode() & 3) == SR_IN_CLOCK;
     if (cycles > via.sr_divider || every_cycle_shift) {
         via_advance_far(n);
         return;
