@@ -4,6 +4,7 @@
 #   source "$(dirname "$0")/../e2e/lib.sh"; e2e_init
 #   e2e_start [quenrix args...]       starts the binary; its pid in E2E_PID
 #   wid=$(e2e_wait_window quenrix)    waits for the window by its exact title
+#   e2e_focus WID                     gives the window the keyboard
 #   e2e_wait_output TEXT              waits for a line of the binary's stdout
 #   e2e_stop                          waits for the process; its status in E2E_STATUS
 #   e2e_kill                          ends a process that would run for ever
@@ -137,10 +138,15 @@ $2
 $3"
 }
 
+# e2e_focus WID: gives the window the keyboard, waiting for it where the server can say.
+e2e_focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
 # e2e_key WID KEY...: focuses the window and sends real key presses and releases.
 e2e_key() {
   local wid=$1; shift
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  e2e_focus "$wid"
   xdotool key --delay 50 "$@"
 }
 

@@ -40,7 +40,7 @@ spot() { convert "$E2E_TMP/now.png" -crop 30x20+180+330 +repage -format '%[fx:in
 lit_spot() { [ "$(spot)" -gt 100 ]; }
 dark_spot() { [ "$(spot)" = 0 ]; }
 pic_wait 10 dark_spot
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+e2e_focus "$wid"
 xdotool keydown Right
 pic_wait 10 lit_spot
 xdotool keyup Right

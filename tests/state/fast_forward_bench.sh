@@ -28,7 +28,7 @@ for cartridge in "" "$src/../shared/carts/vecpong.bin"; do
   [ -z "$cartridge" ] || [ -f "$cartridge" ] || continue
   e2e_start "$bin/quenrix" ${cartridge:+"$cartridge"}
   wid=$(e2e_wait_window quenrix)
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  e2e_focus "$wid"
   plain=$(stretch none)
   fast=$(stretch Tab)
   printf '%-12s %10s %14s\n' "$(basename "${cartridge:-built-in.bin}" .bin)" "${plain}x" "${fast}x"

@@ -11,7 +11,7 @@ e2e_init
 
 e2e_start "$bin/quenrix" -b "$boot" "$cart"
 wid=$(e2e_wait_window quenrix)
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+e2e_focus "$wid"
 audio_wait "half a second of sound" '[ "$(audio_samples)" -ge $((AUDIO_RATE / 2)) ]'
 xdotool keydown a
 audio_wait "the tone" '[[ "$(audio_classes 100)" == *S ]]'

@@ -23,7 +23,7 @@ still_as() { pic_shot now; pic_same now "$1" && return 0; cp "$E2E_TMP/now.png" 
 
 e2e_start "$bin/quenrix"
 wid=$(e2e_wait_window quenrix)
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+e2e_focus "$wid"
 
 # F6 and F7 go round the ten slots.
 e2e_key "$wid" F6; e2e_wait_output "State slot 9"
