@@ -100,22 +100,14 @@ int32_t beam_quiet_far(BeamControls c) {
 }
 
 void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
-    const int32_t x = beam_skip_to(beam.x, dx, n);
-    const int32_t y = beam_skip_to(beam.y, dy, n);
-    // From inside to inside, a straight line stays inside all the way.
-    if (beam.seg_open && beam_inside(beam.x, beam.y) && beam_inside(x, y)) {
-        beam.seg_x1 = x;
-        beam.seg_y1 = y;
-    } else if (beam.seg_open) {
-        const BeamRun inside = beam_run_inside(dx, dy);
-        const int64_t last = std::min<int64_t>(inside.last, n);
-        if (inside.first <= last) {
-            beam.seg_x1 = beam_skip_to(beam.x, dx, last);
-            beam.seg_y1 = beam_skip_to(beam.y, dy, last);
-        }
+    const BeamRun inside = beam_run_inside(dx, dy);
+    const int64_t last = std::min<int64_t>(inside.last, n);
+    if (inside.first <= last) {
+        beam.seg_x1 = beam_skip_to(beam.x, dx, last);
+        beam.seg_y1 = beam_skip_to(beam.y, dy, last);
     }
-    beam.x = x;
-    beam.y = y;
+    beam.x = beam_skip_to(beam.x, dx, n);
+    beam.y = beam_skip_to(beam.y, dy, n);
 }
 
 // n cycles with the controls held: the straight runs in one go, each cycle that opens
@@ -134,8 +126,7 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
     }
     if (c.zero && !beam.seg_open && beam_inside(beam.x, beam.y)) {
         const int64_t x = beam.x + int64_t(dx) * n, y = beam.y + int64_t(dy) * n;
-        if (static_cast<uint64_t>(x) < static_cast<uint64_t>(BEAM_WIDTH) &&
-            static_cast<uint64_t>(y) < static_cast<uint64_t>(BEAM_HEIGHT)) {
+        if (beam_inside64(x, y)) {
             beam_trace(1, dx, dy);
             beam.seg_x1 = beam.x = static_cast<int32_t>(x);
             beam.seg_y1 = beam.y = static_cast<int32_t>(y);

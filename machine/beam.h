@@ -91,6 +91,12 @@ inline bool beam_inside(int32_t x, int32_t y) {
            static_cast<uint32_t>(y) < static_cast<uint32_t>(BEAM_HEIGHT);
 }
 
+// The same for a position not yet held within the saturation limit.
+inline bool beam_inside64(int64_t x, int64_t y) {
+    return static_cast<uint64_t>(x) < static_cast<uint64_t>(BEAM_WIDTH) &&
+           static_cast<uint64_t>(y) < static_cast<uint64_t>(BEAM_HEIGHT);
+}
+
 inline int32_t beam_saturate(int32_t v) {
     // One unsigned compare for the common case, well within the limit.
     if (static_cast<uint32_t>(v) + static_cast<uint32_t>(BEAM_LIMIT) <= 2u * static_cast<uint32_t>(BEAM_LIMIT))
@@ -171,7 +177,8 @@ inline int32_t beam_skip_to(int32_t p, int32_t r, int64_t n) {
 // n cycles at once, n no more than beam_quiet(c), the controls held throughout:
 // exactly what n times beam_step(c) would do. Inline for a beam that stands still,
 // moves with no segment open, or runs from inside the area to inside it: a straight
-// line stays inside all the way.
+// line stays inside all the way. The rest, a segment open that does not run from
+// inside to inside, out of line.
 void beam_advance_moving(int32_t n, int32_t dx, int32_t dy);
 inline void beam_advance(int32_t n, BeamControls c) {
     int32_t dx, dy;
@@ -180,8 +187,7 @@ inline void beam_advance(int32_t n, BeamControls c) {
     const int64_t x = beam.x + int64_t(dx) * n, y = beam.y + int64_t(dy) * n;
     if (beam.seg_open) {
         // Inside the area is well within the saturation limit.
-        if (beam_inside(beam.x, beam.y) && static_cast<uint64_t>(x) < static_cast<uint64_t>(BEAM_WIDTH) &&
-            static_cast<uint64_t>(y) < static_cast<uint64_t>(BEAM_HEIGHT)) {
+        if (beam_inside(beam.x, beam.y) && beam_inside64(x, y)) {
             beam.seg_x1 = beam.x = static_cast<int32_t>(x);
             beam.seg_y1 = beam.y = static_cast<int32_t>(y);
             return;
