@@ -1,14 +1,14 @@
 // State files on disk. Both sides report one line: what failed, on which file, why.
 #include "host/state_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "host/loader.h"
 #include "machine/state.h"
 
 namespace {
@@ -52,29 +52,20 @@ bool host_save_state(const char *path, std::string &error) {
 }
 
 bool host_load_state(const char *path, std::string &error) {
-    // Non-blocking, so that a named pipe is refused at once rather than waiting for a writer.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(error, "can't load state", path, std::strerror(errno));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(error, "can't load state", path, "not a regular file");
-    }
+    // Looked up before it is opened, and opened non-blocking: a device or a named pipe
+    // is refused at once rather than opened or waited on.
+    FileKind kind;
+    FILE *f = host_open_regular(path, &kind);
+    if (!f)
+        return fail(error, "can't load state", path,
+                    kind == KIND_REGULAR || kind == KIND_UNKNOWN ? std::strerror(errno) : "not a regular file");
     // One byte more than a state can hold is enough to tell a file that is too long.
     std::vector<uint8_t> data(state_size() + 1);
-    size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int read_errno = errno;
-            ::close(fd);
-            return fail(error, "can't load state", path, std::strerror(read_errno));
-        }
-        if (n == 0) break;
-        got += size_t(n);
-    }
-    ::close(fd);
+    const size_t got = std::fread(data.data(), 1, data.size(), f);
+    const bool read_failed = std::ferror(f);
+    const int read_errno = errno;
+    std::fclose(f);
+    if (read_failed) return fail(error, "can't load state", path, std::strerror(read_errno));
     const StateResult result = state_load(data.data(), got);
     if (result != STATE_OK) return fail(error, "can't load state", path, state_message(result));
     return true;
