@@ -3,8 +3,8 @@
 # pad 2) keeps away to the left (J) and misses, so player 1 scores; then the game
 # waits for player 2's serve, which pad 1 cannot give and pad 2's button 4 (the
 # key 4) does. The phases are told apart by whether the picture moves.
-bin=$1 src=$2 headless=$3
-cart=$src/../shared/carts/vecpong.bin
+bin=$1 src=$2 headless=$3 carts=$4
+cart=$carts/vecpong.bin
 [ -f "$cart" ] || { echo "skipped: $cart is not there"; exit 0; }
 source "$src/tests/e2e/lib.sh"
 source "$src/tests/play/picture.sh"

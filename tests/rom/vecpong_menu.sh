@@ -1,10 +1,10 @@
 # vecpong's menu in the real window, on our ROM: its four text lines (printed with
 # Print_Str after moves at the game's own scale) start at the same column. The game
 # is one of the shared cartridges next to the project; without it the test skips.
-bin=$1 src=$2
+bin=$1 src=$2 carts=$3
 source "$src/tests/e2e/lib.sh"
 skip() { echo "SKIP: $*"; exit 77; }
-cart="$src/../shared/carts/vecpong.bin"
+cart="$carts/vecpong.bin"
 [ -r "$cart" ] || skip "no $cart"
 e2e_init
 

@@ -1,8 +1,8 @@
 # How much faster than the console the window runs while Tab is held: the frames a
 # slot save reports before and after a stretch of host time, with and without Tab,
-# on the built-in ROM's main screen and on vecpong when ../shared/carts has it.
+# on the built-in ROM's main screen and on vecpong when the shared folder has it.
 # Prints one line per program; passes on any figures.
-bin=$1 src=$2 headless=$3
+bin=$1 src=$2 headless=$3 carts=$4
 source "$src/tests/e2e/lib.sh"
 source "$src/tests/state/slots_lib.sh"
 e2e_init
@@ -24,7 +24,7 @@ stretch() {
 }
 
 printf '%-12s %10s %14s\n' program real_time fast_forward
-for cartridge in "" "$src/../shared/carts/vecpong.bin"; do
+for cartridge in "" "$carts/vecpong.bin"; do
   [ -z "$cartridge" ] || [ -f "$cartridge" ] || continue
   e2e_start "$bin/quenrix" ${cartridge:+"$cartridge"}
   wid=$(e2e_wait_window quenrix)
