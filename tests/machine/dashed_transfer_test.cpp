@@ -19,6 +19,7 @@
 #include "machine/vector.h"
 #include "machine/via.h"
 #include "tests/beam/beam_compare.h"
+#include "tests/beam/beam_fixture.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(DashedTransfer, OneGoMatchesEveryCycleWithinTheVIAsSeenStretch) {
         // rotation one turn at a time.
         int32_t n_max = std::min(via_quiet().seen, MAX_CYCLES);
         const ViaShifts s = via_shifts_out();
-        if ((via.acr & ACR_SR_MODE) >> ACR_SR_SHIFT == SR_OUT_FREE_T2) n_max = std::min(n_max, s.first + 7 * s.period);
+        if (via_sr_mode() == SR_OUT_FREE_T2) n_max = std::min(n_max, s.first + 7 * s.period);
         if (n_max <= 0) continue;
         const int32_t picks[] = {1, s.first, s.first + s.period - 1, s.first + s.period,
                                  1 + int32_t(rng() % uint32_t(n_max)), n_max};
@@ -166,7 +167,7 @@ TEST(DashedTransfer, OneGoMatchesEveryCycleWithinTheVIAsSeenStretch) {
         for (int32_t n : picks) {
             if (n < 1 || n > n_max) continue;
             restore(start);
-            for (int32_t i = 0; i < n; i++) machine_cycle();
+            test_cycles(n);
             const Chips want = chips_now();
             restore(start);
             in_one_go(n);
