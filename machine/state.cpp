@@ -270,24 +270,19 @@ bool state_possible(const MachineImage &m) {
     return cpu_ok && via_ok && beam_ok && sound_ok && board_ok;
 }
 
-void put_u32(uint8_t *p, uint32_t v) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
+// The header's and the checksum's numbers, as the records' fields are written.
+template <typename T>
+void put_number(uint8_t *p, T value) {
+    StateCursor c{p, nullptr, 0};
+    field(c, value);
 }
 
-void put_u64(uint8_t *p, uint64_t v) {
-    for (int i = 0; i < 8; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t get_u32(const uint8_t *p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; i++) v |= uint32_t(p[i]) << (8 * i);
-    return v;
-}
-
-uint64_t get_u64(const uint8_t *p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; i++) v |= uint64_t(p[i]) << (8 * i);
-    return v;
+template <typename T>
+T get_number(const uint8_t *p) {
+    T value{};
+    StateCursor c{nullptr, p, 0};
+    field(c, value);
+    return value;
 }
 
 uint64_t state_system_hash() { return state_hash(system_rom, SYSTEM_ROM_SIZE); }
@@ -318,16 +313,16 @@ size_t state_size() {
 void state_save(uint8_t *out) {
     const size_t size = state_size();
     std::memcpy(out, STATE_MAGIC, sizeof STATE_MAGIC);
-    put_u32(out + 8, STATE_VERSION);
-    put_u32(out + 12, static_cast<uint32_t>(size));
-    put_u64(out + 16, state_system_hash());
-    put_u64(out + 24, state_cartridge_hash());
+    put_number(out + 8, STATE_VERSION);
+    put_number(out + 12, static_cast<uint32_t>(size));
+    put_number(out + 16, state_system_hash());
+    put_number(out + 24, state_cartridge_hash());
     MachineImage m;
     state_capture(m);
     StateCursor writer{out + STATE_HEADER, nullptr, 0};
     state_records(writer, m);
     const size_t end = size - STATE_CHECKSUM;
-    put_u64(out + end, state_hash(out + STATE_HASHES_AT, end - STATE_HASHES_AT));
+    put_number(out + end, state_hash(out + STATE_HASHES_AT, end - STATE_HASHES_AT));
 }
 
 StateResult state_load(const uint8_t *data, size_t size) {
@@ -338,14 +333,14 @@ StateResult state_load(const uint8_t *data, size_t size) {
         return std::memcmp(data, STATE_MAGIC, n) == 0 ? STATE_TRUNCATED : STATE_NOT_A_STATE;
     }
     if (std::memcmp(data, STATE_MAGIC, sizeof STATE_MAGIC) != 0) return STATE_NOT_A_STATE;
-    if (get_u32(data + 8) != STATE_VERSION) return STATE_OTHER_VERSION;
-    const size_t length = get_u32(data + 12);
+    if (get_number<uint32_t>(data + 8) != STATE_VERSION) return STATE_OTHER_VERSION;
+    const size_t length = get_number<uint32_t>(data + 12);
     if (size < length) return STATE_TRUNCATED;
     if (size > length || length != state_size()) return STATE_DAMAGED;
     const size_t end = size - STATE_CHECKSUM;
-    if (get_u64(data + end) != state_hash(data + STATE_HASHES_AT, end - STATE_HASHES_AT)) return STATE_DAMAGED;
-    if (get_u64(data + 16) != state_system_hash()) return STATE_OTHER_ROM;
-    if (get_u64(data + 24) != state_cartridge_hash()) return STATE_OTHER_CARTRIDGE;
+    if (get_number<uint64_t>(data + end) != state_hash(data + STATE_HASHES_AT, end - STATE_HASHES_AT)) return STATE_DAMAGED;
+    if (get_number<uint64_t>(data + 16) != state_system_hash()) return STATE_OTHER_ROM;
+    if (get_number<uint64_t>(data + 24) != state_cartridge_hash()) return STATE_OTHER_CARTRIDGE;
 
     MachineImage m{};
     StateCursor reader{nullptr, data + STATE_HEADER, 0};
