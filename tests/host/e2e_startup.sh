@@ -45,7 +45,7 @@ for row in "${rows[@]}"; do
   err=${err%$'\n'}
   # shellcheck disable=SC2086
   e2e_start "$bin" $args
-  e2e_stop 60
+  e2e_stop
   e2e_expect "$name: status" "$status" "$E2E_STATUS"
   e2e_expect "$name: stdout" "$out" "$(cat "$E2E_TMP/stdout")"
   e2e_expect "$name: stderr" "$err" "$(cat "$E2E_TMP/stderr")"

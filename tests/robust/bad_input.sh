@@ -80,7 +80,7 @@ for row in "${rows[@]}"; do
   args=${args%$'\n'}
   # shellcheck disable=SC2086 # the arguments are words without spaces
   e2e_start "$bin/quenrix" $args
-  e2e_stop 60
+  e2e_stop
   e2e_expect "$name: status" "$status" "$E2E_STATUS"
   e2e_expect "$name: standard error" "$message" "$(e2e_stderr)"
 done
