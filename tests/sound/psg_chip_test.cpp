@@ -169,6 +169,41 @@ TEST(PsgChip, RunManyTicksAsOne) {
     }
 }
 
+// The quiet stretch the stream trusts: for as many ticks as psg_chip_quiet_ticks says,
+// the output stays as it is, tick by tick. Random registers and counters, with the
+// noise heard on most channels, the noise's short periods among them.
+TEST(PsgChip, OutputHoldsThroughTheQuietTicks) {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int trial = 0; trial < 3000; trial++) {
+        psg_chip_reset();
+        for (int ch = 0; ch < PSG_CHANNELS; ch++) {
+            write(psg_tone_fine(ch), uint8_t(next(4) == 0 ? next(256) : next(8)));
+            write(psg_tone_coarse(ch), uint8_t(next(3) == 0 ? next(256) : 0));
+            const uint32_t level = next(4);
+            write(psg_amplitude(ch), uint8_t(level == 0 ? PSG_AMPLITUDE_M : level == 1 ? 0 : next(16)));
+            psg_chip.tone_count[ch] = uint16_t(next(300));
+            psg_chip.tone_out[ch] = uint8_t(next(2));
+        }
+        write(PSG_MIXER, uint8_t(next(256)));
+        write(PSG_NOISE_PERIOD, uint8_t(next(4) == 0 ? next(256) : next(3)));
+        write(PSG_ENVELOPE_FINE, uint8_t(next(8)));
+        write(PSG_ENVELOPE_SHAPE, uint8_t(next(16)));
+        psg_chip.noise_place = next(PSG_NOISE_SEQUENCE);
+        psg_chip.noise_count = uint8_t(next(70));
+        psg_chip_run(next(40));
+        const uint32_t quiet = psg_chip_quiet_ticks();
+        const float output = psg_chip_output();
+        for (uint32_t t = 1; t < quiet && t < 5000; t++) {
+            psg_chip_run(1);
+            ASSERT_EQ(psg_chip_output(), output) << "trial " << trial << ": changed at tick " << t << " of " << quiet;
+        }
+    }
+}
+
 // The tone period is fine + 256 x (coarse AND 0x0F), 0 acting as 1: the square wave
 // flips every TP ticks.
 TEST(PsgTone, TwelveBitPeriod) {
