@@ -1,6 +1,8 @@
 #include "sound/audio_stream.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "sound/audio_ring.h"
 #include "sound/psg_chip.h"
@@ -28,24 +30,47 @@ static void audio_flush() {
     pending_count = 0;
 }
 
-static void audio_emit(float mean) {
+static uint8_t audio_emit(float mean) {
     AudioStream &s = audio_stream;
     s.dc_out = mean - s.dc_in + DC_POLE * s.dc_out;
     s.dc_in = mean;
-    pending[pending_count++] = audio_level(AUDIO_SILENCE + OUTPUT_GAIN * s.dc_out);
+    const uint8_t level = audio_level(AUDIO_SILENCE + OUTPUT_GAIN * s.dc_out);
+    pending[pending_count++] = level;
     if (pending_count == sizeof pending) audio_flush();
+    return level;
 }
+
+// The same sample n times, batched as audio_emit batches.
+static void audio_repeat(uint8_t level, uint32_t n) {
+    while (n > 0) {
+        const uint32_t k = std::min<uint32_t>(n, sizeof pending - pending_count);
+        std::memset(pending + pending_count, level, k);
+        pending_count += k;
+        n -= k;
+        if (pending_count == sizeof pending) audio_flush();
+    }
+}
+
+static bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 // The chip's output held for that many cycles.
 static void audio_integrate(float output, uint32_t cycles) {
     AudioStream &s = audio_stream;
     uint32_t units = cycles * AUDIO_UNITS_PER_CYCLE;
     while (units >= s.sample_left) {
+        const bool whole = s.sample_left == AUDIO_UNITS_PER_SAMPLE && same_bits(s.sum, 0.0f);
+        const float dc_in = s.dc_in, dc_out = s.dc_out;
         s.sum += output * float(s.sample_left);
-        audio_emit(s.sum / float(AUDIO_UNITS_PER_SAMPLE));
+        const uint8_t level = audio_emit(s.sum / float(AUDIO_UNITS_PER_SAMPLE));
         units -= s.sample_left;
         s.sum = 0.0f;
         s.sample_left = AUDIO_UNITS_PER_SAMPLE;
+        // A whole sample that left the DC blocker as it found it, bit for bit (silence,
+        // once the blocker has settled): every whole sample after it is the same sum.
+        if (whole && same_bits(dc_in, s.dc_in) && same_bits(dc_out, s.dc_out)) {
+            audio_repeat(level, units / AUDIO_UNITS_PER_SAMPLE);
+            units %= AUDIO_UNITS_PER_SAMPLE;
+        }
     }
     s.sum += output * float(units);
     s.sample_left -= units;

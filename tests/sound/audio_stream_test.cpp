@@ -172,6 +172,37 @@ TEST(AudioStream, NoSeamsBetweenBursts) {
     EXPECT_NEAR(measured_hz(s) / 523.7, 1.0, 0.005) << "C5 at its pitch, not a multiple of 50 Hz";
 }
 
+// Long stretches of whole samples come out as they do a sample at a time: through a
+// silence long enough for the output stage to settle completely, a held level, and the
+// sound starting again. Steps of 67 cycles, under one sample's 68.03, never hold two
+// whole samples, so they make every sample on its own.
+TEST(AudioStream, SettledStretchesAsSampleBySample) {
+    const Regs chord = {{PSG_MIXER, 0x30}, {PSG_AMPLITUDE_A, 10}, {PSG_AMPLITUDE_B, 12}, {PSG_AMPLITUDE_C, 0x10},
+                        {PSG_TONE_A_FINE, 179}, {PSG_TONE_B_FINE, 0x3F}, {PSG_ENVELOPE_FINE, 200},
+                        {PSG_ENVELOPE_SHAPE, 0x0E}, {PSG_NOISE_PERIOD, 5}};
+    const Regs silent = {{PSG_AMPLITUDE_A, 0}, {PSG_AMPLITUDE_B, 0}, {PSG_AMPLITUDE_C, 0}};
+    const Regs held = {{PSG_MIXER, 0x3F}, {PSG_AMPLITUDE_B, 13}};
+    const std::pair<Regs, int64_t> phases[] = {
+        {chord, 450000}, {silent, 3000000}, {held, 2500000}, {chord, 300000}, {silent, 40000}};
+    auto play = [&](int64_t step) {
+        SoundFixture f;
+        std::vector<uint8_t> out;
+        int64_t end = 0;
+        for (const auto &[regs, cycles] : phases) {
+            f.write(regs);
+            for (end += cycles; audio_stream.now < end;) {
+                audio_stream_run_to(std::min(end, audio_stream.now + step));
+                f.take(out);
+            }
+        }
+        return out;
+    };
+    const std::vector<uint8_t> by_sample = play(67);
+    ASSERT_EQ(by_sample.size(), size_t((450000 + 3000000 + 2500000 + 300000 + 40000) * 147 / 10000));
+    EXPECT_EQ(play(30000), by_sample);
+    EXPECT_EQ(play(500000), by_sample);  // about 7,350 samples a call, within the ring
+}
+
 // Silence sits at 128: at power-on, with every register 0, and once a level held by
 // the mixer (no tone, no noise) has settled; a tone starting or stopping moves the
 // output by no more than its own swing, and it comes back to 128.
