@@ -280,6 +280,20 @@ static void machine_sr_write(uint8_t value) {
     }
 }
 
+// CA2 and CB2: no pulse is low after a PCR write, and the VIA's ends do not depend on
+// the lines otherwise, nor does IFR: with no pulse low before, the ends, the run's
+// limit and the IRQ line all hold. Most PCR writes switch ZERO around the drawing.
+static void machine_pcr_write(uint8_t value) {
+    machine_catch_up(CHANGES_VIA | CHANGES_BEAM);
+    const bool pulse = via_pulse_low();
+    via_write(VIA_PCR, value);
+    if (pulse) {
+        machine_recheck(CHANGES_VIA | CHANGES_BEAM);
+        return;
+    }
+    beam_end = beam_at + beam_quiet(machine_beam_controls());
+}
+
 void machine_via_write(int reg, uint8_t value) {
     reg &= 0xF;
     const uint8_t effect = via_write_effects[reg];
@@ -287,6 +301,8 @@ void machine_via_write(int reg, uint8_t value) {
         machine_port_write(reg, value);
     } else if (reg == VIA_SR) {
         machine_sr_write(value);
+    } else if (reg == VIA_PCR) {
+        machine_pcr_write(value);
     } else if (effect == CHANGES_NOTHING) {
         via_write(reg, value);
     } else {
