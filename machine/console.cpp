@@ -37,11 +37,26 @@ constexpr uint16_t CARTRIDGE_END = 0x7FFF;
 static int64_t machine_clock;
 static int64_t via_at, beam_at;
 static int64_t via_end, beam_end, via_seen_end;
+// The ends of the VIA's parts other than timer 1 (timer 2, the shift register), where
+// known: the ends a start of timer 1 found while it stood idle. They hold through
+// timer 1's start and its expiry, which then need only timer 1's end worked out.
+static int64_t via_others_end, via_others_seen_end;
 constexpr int64_t END_NOT_KNOWN = -1;
 
-static void machine_forget_ends() { via_end = beam_end = END_NOT_KNOWN; }
+static void machine_forget_ends() { via_end = beam_end = via_others_end = END_NOT_KNOWN; }
 
-static void machine_know_via_ends() {
+[[gnu::noinline]] static void machine_know_timer1_end() {
+    const int64_t timer1_end = via_at + via_quiet_timer1();
+    via_seen_end = std::min(timer1_end, via_others_seen_end);
+    // A pulse ends at the end of the next cycle: that cycle is not like the others.
+    via_end = via_pulse_low() ? via_at : std::min(timer1_end, via_others_end);
+}
+
+[[gnu::always_inline]] static inline void machine_know_via_ends() {
+    if (via_others_end != END_NOT_KNOWN) {
+        machine_know_timer1_end();
+        return;
+    }
     const ViaQuiet q = via_quiet();
     via_end = via_at + q.quiet;
     via_seen_end = via_at + q.seen;
@@ -90,7 +105,7 @@ static bool machine_settle_shifts(int64_t t) {
         via_at += n;
     }
     beam_at = via_at;
-    via_end = beam_end = END_NOT_KNOWN;
+    machine_forget_ends();
     return true;
 }
 
@@ -109,8 +124,14 @@ static void machine_settle(int64_t t) {
         if (end == via_end && machine_settle_shifts(t)) continue;
         machine_cycle();
         via_at = beam_at = end + 1;
-        // A cycle of the beam's alone was a quiet one for the VIA: its ends hold.
-        if (end == via_end) via_end = END_NOT_KNOWN;
+        // A cycle of the beam's alone was a quiet one for the VIA: its ends hold; one
+        // within the quiet stretch of the VIA's other parts leaves theirs.
+        if (end == via_end) {
+            if (end < via_others_end)
+                machine_know_timer1_end();
+            else
+                via_end = via_others_end = END_NOT_KNOWN;
+        }
         beam_end = END_NOT_KNOWN;
     }
 }
@@ -154,7 +175,7 @@ static inline void machine_bound_run() {
 // After an access: the quiet stretches it ended, the processor's run bounded anew, and
 // ended if the IRQ line has changed.
 static void machine_recheck(uint8_t effect) {
-    if (effect & CHANGES_VIA) via_end = END_NOT_KNOWN;
+    if (effect & CHANGES_VIA) via_end = via_others_end = END_NOT_KNOWN;
     if (effect & CHANGES_BEAM) beam_end = END_NOT_KNOWN;
     machine_bound_run();
     // The line is sampled once per step: a change is seen from the next one.
@@ -294,6 +315,30 @@ static void machine_pcr_write(uint8_t value) {
     beam_end = beam_at + beam_quiet(machine_beam_controls());
 }
 
+// Timer 1 started: of the VIA's ends only timer 1's changes. Started while it stood
+// idle, with no pulse low, the VIA's ends are those of its other parts: they are kept
+// for the start and the expiry to come. The drawing code starts it for every line.
+static void machine_timer1_write(uint8_t value) {
+    machine_catch_up(CHANGES_VIA | CHANGES_BEAM);
+    const bool keeps = !via_pulse_low() && (via_others_end != END_NOT_KNOWN || via_quiet_timer1() == VIA_QUIET_FOREVER);
+    if (keeps && via_others_end == END_NOT_KNOWN) {
+        via_others_end = via_end;
+        via_others_seen_end = via_seen_end;
+    }
+    via_write_timer1_high(value);
+    beam_end = END_NOT_KNOWN;
+    if (keeps) {
+        // Counting and armed: it expires when the counter has passed 0.
+        const int64_t timer1_end = via_at + via.t1_counter;
+        via_end = std::min(timer1_end, via_others_end);
+        via_seen_end = std::min(timer1_end, via_others_seen_end);
+    } else {
+        via_end = END_NOT_KNOWN;
+    }
+    machine_bound_run();
+    if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
+}
+
 void machine_via_write(int reg, uint8_t value) {
     reg &= 0xF;
     const uint8_t effect = via_write_effects[reg];
@@ -303,6 +348,8 @@ void machine_via_write(int reg, uint8_t value) {
         machine_sr_write(value);
     } else if (reg == VIA_PCR) {
         machine_pcr_write(value);
+    } else if (reg == VIA_T1CH) {
+        machine_timer1_write(value);
     } else if (effect == CHANGES_NOTHING) {
         via_write(reg, value);
     } else {

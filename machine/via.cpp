@@ -78,16 +78,7 @@ void via_write(int reg, uint8_t value) {
     case VIA_DDRB: via.ddrb = value; break;
     case VIA_DDRA: via.ddra = value; break;
     case VIA_T1CL: via.t1_latch_lo = value; break;
-    case VIA_T1CH:
-        // Only the high-byte write loads the counter from both latches and starts it.
-        via.t1_latch_hi = value;
-        via.t1_counter = static_cast<uint16_t>(via.t1_latch_hi << 8 | via.t1_latch_lo);
-        via.ifr &= static_cast<uint8_t>(~IFR_T1);
-        via.t1_running = 1;
-        via.t1_armed = 1;
-        via.t1_pb7 = 0;
-        via_update_irq();
-        break;
+    case VIA_T1CH: via_write_timer1_high(value); break;
     case VIA_T1LL: via.t1_latch_lo = value; break;
     case VIA_T1LH: via.t1_latch_hi = value; break;
     case VIA_T2CL: via.t2_latch_lo = value; break;
@@ -215,8 +206,7 @@ int32_t via_sr_flag_cycles() {
 
 ViaQuiet via_quiet() {
     // A counter that reads c expires in the (c + 1)th cycle from now.
-    int32_t seen = VIA_QUIET_FOREVER;
-    if (via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed)) seen = via.t1_counter;
+    int32_t seen = via_quiet_timer1();
     if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) seen = std::min<int32_t>(seen, via.t2_counter);
     int32_t quiet = seen;
     if (via.sr_bits < 8) {

@@ -139,6 +139,18 @@ inline void via_write_sr(uint8_t value) {
     via_update_irq();
 }
 
+// A write of T1C-H: only the high-byte write loads the counter from both latches and
+// starts timer 1. Inline for the drawing code, which starts it for every line.
+inline void via_write_timer1_high(uint8_t value) {
+    via.t1_latch_hi = value;
+    via.t1_counter = static_cast<uint16_t>(via.t1_latch_hi << 8 | via.t1_latch_lo);
+    via.ifr &= static_cast<uint8_t>(~IFR_T1);
+    via.t1_running = 1;
+    via.t1_armed = 1;
+    via.t1_pb7 = 0;
+    via_update_irq();
+}
+
 inline void via_raise(uint8_t flag) {
     via.ifr |= flag;
     via_update_irq();
@@ -195,6 +207,10 @@ struct ViaQuiet {
     int32_t seen;
 };
 ViaQuiet via_quiet();
+// Timer 1's part of it: the cycles up to its next expiry that does anything.
+inline int32_t via_quiet_timer1() {
+    return via.t1_running && ((via.acr & ACR_T1_FREE_RUN) || via.t1_armed) ? via.t1_counter : VIA_QUIET_FOREVER;
+}
 
 // Neither the shift register nor a pulse will end a quiet stretch or be seen by the
 // processor: no pulse is waiting to end, and no coming shift changes CB2 or raises
