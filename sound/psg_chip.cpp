@@ -37,24 +37,7 @@ uint32_t psg_noise_register(uint32_t place) {
     return lfsr;
 }
 
-static uint8_t psg_noise_at(uint32_t place) { return (noise_bits.bits[place >> 3] >> (place & 7)) & 1; }
-
-uint8_t psg_chip_noise() { return psg_noise_at(psg_chip.noise_place); }
-
-// Runs of equal noise bits are short, two moves on average; a look-ahead this far
-// finds the end of nearly all of them.
-constexpr uint32_t NOISE_LOOK_AHEAD = 16;
-
-// Moves of the shift register from its place until its noise bit first differs from
-// the bit now, or NOISE_LOOK_AHEAD if that is further.
-static uint32_t psg_noise_moves_to_change(uint32_t place) {
-    const uint8_t now = psg_noise_at(place);
-    for (uint32_t moves = 1; moves < NOISE_LOOK_AHEAD; moves++) {
-        place = place + 1 == PSG_NOISE_SEQUENCE ? 0 : place + 1;
-        if (psg_noise_at(place) != now) return moves;
-    }
-    return NOISE_LOOK_AHEAD;
-}
+uint8_t psg_chip_noise() { return (noise_bits.bits[psg_chip.noise_place >> 3] >> (psg_chip.noise_place & 7)) & 1; }
 
 // The envelope of shape 0 starts falling from 15.
 static constexpr PsgChip psg_power_on() {
@@ -166,29 +149,18 @@ static uint8_t psg_channel_level(int channel) {
     return (amplitude & PSG_AMPLITUDE_M) ? psg_chip_envelope_level() : (amplitude & PSG_AMPLITUDE_LEVEL);
 }
 
-// Ticks until the noise bit next changes: the shift register moves at the first tick
-// that moves its counter and then once a period.
-static uint32_t psg_noise_quiet_ticks() {
-    const PsgChip &c = psg_chip;
-    const uint32_t period = psg_noise_ticks();
-    return psg_ticks_to_move(c.noise_count, period) + (psg_noise_moves_to_change(c.noise_place) - 1) * period;
-}
-
 uint32_t psg_chip_quiet_ticks() {
     const PsgChip &c = psg_chip;
     const uint8_t mixer = c.regs[PSG_MIXER];
     uint32_t quiet = UINT32_MAX / 2;
-    uint32_t noise_quiet = 0;  // worked out for the first channel that hears the noise
     for (int ch = 0; ch < PSG_CHANNELS; ch++) {
         const bool envelope = c.regs[psg_amplitude(ch)] & PSG_AMPLITUDE_M;
         // A channel held at level 0 changes nothing, whatever its tone and noise do.
         if (envelope ? (c.envelope_holding && psg_chip_envelope_level() == 0) : psg_channel_level(ch) == 0) continue;
         if (!(mixer & (PSG_MIXER_TONE_A << ch)))
             quiet = std::min(quiet, psg_ticks_to_move(c.tone_count[ch], psg_tone_ticks(ch)));
-        if (!(mixer & (PSG_MIXER_NOISE_A << ch))) {
-            if (noise_quiet == 0) noise_quiet = psg_noise_quiet_ticks();
-            quiet = std::min(quiet, noise_quiet);
-        }
+        if (!(mixer & (PSG_MIXER_NOISE_A << ch)))
+            quiet = std::min(quiet, psg_ticks_to_move(c.noise_count, psg_noise_ticks()));
         if (envelope && !c.envelope_holding)
             quiet = std::min(quiet, psg_ticks_to_move(c.envelope_count, psg_envelope_ticks()));
     }
