@@ -45,16 +45,22 @@ constexpr int64_t END_NOT_KNOWN = -1;
 
 static void machine_forget_ends() { via_end = beam_end = via_others_end = END_NOT_KNOWN; }
 
-[[gnu::noinline]] static void machine_know_timer1_end() {
+// The VIA's ends from the others' and timer 1's, with no pulse low.
+static inline void machine_know_timer1_end() {
     const int64_t timer1_end = via_at + via_quiet_timer1();
     via_seen_end = std::min(timer1_end, via_others_seen_end);
+    via_end = std::min(timer1_end, via_others_end);
+}
+
+[[gnu::noinline]] static void machine_know_via_ends_from_others() {
+    machine_know_timer1_end();
     // A pulse ends at the end of the next cycle: that cycle is not like the others.
-    via_end = via_pulse_low() ? via_at : std::min(timer1_end, via_others_end);
+    if (via_pulse_low()) via_end = via_at;
 }
 
 [[gnu::always_inline]] static inline void machine_know_via_ends() {
     if (via_others_end != END_NOT_KNOWN) {
-        machine_know_timer1_end();
+        machine_know_via_ends_from_others();
         return;
     }
     const ViaQuiet q = via_quiet();
@@ -126,6 +132,7 @@ static void machine_settle(int64_t t) {
         via_at = beam_at = end + 1;
         // A cycle of the beam's alone was a quiet one for the VIA: its ends hold; one
         // within the quiet stretch of the VIA's other parts leaves theirs.
+        // No pulse is low after a cycle.
         if (end == via_end) {
             if (end < via_others_end)
                 machine_know_timer1_end();
