@@ -131,8 +131,7 @@ static void machine_settle(int64_t t) {
         machine_cycle();
         via_at = beam_at = end + 1;
         // A cycle of the beam's alone was a quiet one for the VIA: its ends hold; one
-        // within the quiet stretch of the VIA's other parts leaves theirs.
-        // No pulse is low after a cycle.
+        // within the quiet stretch of the VIA's other parts leaves theirs, and no pulse low.
         if (end == via_end) {
             if (end < via_others_end)
                 machine_know_timer1_end();
