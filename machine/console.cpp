@@ -333,14 +333,10 @@ static void machine_timer1_write(uint8_t value) {
     }
     via_write_timer1_high(value);
     beam_end = END_NOT_KNOWN;
-    if (keeps) {
-        // Counting and armed: it expires when the counter has passed 0.
-        const int64_t timer1_end = via_at + via.t1_counter;
-        via_end = std::min(timer1_end, via_others_end);
-        via_seen_end = std::min(timer1_end, via_others_seen_end);
-    } else {
+    if (keeps)
+        machine_know_timer1_end();
+    else
         via_end = END_NOT_KNOWN;
-    }
     machine_bound_run();
     if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
 }
