@@ -14,14 +14,14 @@ const float PSG_DAC[16] = {
 // in 2^17 - 1 moves.
 constexpr uint32_t NOISE_START = 1;
 
-static uint32_t psg_noise_next(uint32_t lfsr) { return (lfsr >> 1) | ((lfsr ^ (lfsr >> 3)) & 1) << 16; }
+static constexpr uint32_t psg_noise_next(uint32_t lfsr) { return (lfsr >> 1) | ((lfsr ^ (lfsr >> 3)) & 1) << 16; }
 
 // Bit 0 of the register at every place of its sequence.
 struct NoiseBits {
     uint8_t bits[(PSG_NOISE_SEQUENCE + 7) / 8];
 };
 
-static NoiseBits psg_noise_bits() {
+static constexpr NoiseBits psg_noise_bits() {
     NoiseBits n{};
     uint32_t lfsr = NOISE_START;
     for (uint32_t place = 0; place < PSG_NOISE_SEQUENCE; place++, lfsr = psg_noise_next(lfsr))
@@ -29,7 +29,8 @@ static NoiseBits psg_noise_bits() {
     return n;
 }
 
-static const NoiseBits noise_bits = psg_noise_bits();
+// Worked out by the compiler: the program starts without stepping the register.
+static constexpr NoiseBits noise_bits = psg_noise_bits();
 
 uint32_t psg_noise_register(uint32_t place) {
     uint32_t lfsr = NOISE_START;
