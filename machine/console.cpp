@@ -68,9 +68,11 @@ static inline void machine_know_timer1_end() {
     via_seen_end = via_at + q.seen;
 }
 
+static inline void machine_know_beam_end() { beam_end = beam_at + beam_quiet(machine_beam_controls()); }
+
 [[gnu::noinline]] static void machine_know_ends() {
     if (via_end == END_NOT_KNOWN) machine_know_via_ends();
-    if (beam_end == END_NOT_KNOWN) beam_end = beam_at + beam_quiet(machine_beam_controls());
+    if (beam_end == END_NOT_KNOWN) machine_know_beam_end();
 }
 
 static inline int64_t machine_quiet_end() {
@@ -178,14 +180,18 @@ static inline void machine_bound_run() {
     cpu_run_limit = int32_t(std::min<int64_t>(machine_run_bound, quiet_left));
 }
 
+// The line is sampled once per step: a change ends the run, to be seen from the next one.
+static inline void machine_check_irq() {
+    if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
+}
+
 // After an access: the quiet stretches it ended, the processor's run bounded anew, and
 // ended if the IRQ line has changed.
 static void machine_recheck(uint8_t effect) {
     if (effect & CHANGES_VIA) via_end = via_others_end = END_NOT_KNOWN;
     if (effect & CHANGES_BEAM) beam_end = END_NOT_KNOWN;
     machine_bound_run();
-    // The line is sampled once per step: a change is seen from the next one.
-    if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
+    machine_check_irq();
 }
 
 // ---------------------------------------------------------------- the VIA's ports
@@ -283,7 +289,7 @@ static void machine_port_write(int reg, uint8_t value) {
     machine_ports_written();
     // The beam stands at the write's time: its new quiet stretch is known now, which spares
     // the next access the query.
-    beam_end = beam_at + beam_quiet(machine_beam_controls());
+    machine_know_beam_end();
     // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
     // ends after the next cycle.
     if (via_pulse_low()) {
@@ -299,12 +305,11 @@ static void machine_sr_write(uint8_t value) {
     machine_catch_up(CHANGES_VIA);
     const bool quiet = via_sr_write_stays_quiet(value) && via_lines_forever();
     via_write_sr(value);
-    if (!quiet) {
+    // Quiet, the ends and so the run's limit hold; only the flag it cleared may move the line.
+    if (quiet)
+        machine_check_irq();
+    else
         machine_recheck(CHANGES_VIA);
-    } else if ((via.ifr & IFR_IRQ) != machine_run_irq) {
-        // The ends, and so the run's limit, hold; only the flag it cleared may move the line.
-        cpu_run_limit = 0;
-    }
 }
 
 // CA2 and CB2: no pulse is low after a PCR write, and the VIA's ends do not depend on
@@ -318,7 +323,7 @@ static void machine_pcr_write(uint8_t value) {
         machine_recheck(CHANGES_VIA | CHANGES_BEAM);
         return;
     }
-    beam_end = beam_at + beam_quiet(machine_beam_controls());
+    machine_know_beam_end();
 }
 
 // Timer 1 started: of the VIA's ends only timer 1's changes. Started while it stood
@@ -338,7 +343,7 @@ static void machine_timer1_write(uint8_t value) {
     else
         via_end = END_NOT_KNOWN;
     machine_bound_run();
-    if ((via.ifr & IFR_IRQ) != machine_run_irq) cpu_run_limit = 0;
+    machine_check_irq();
 }
 
 void machine_via_write(int reg, uint8_t value) {
