@@ -249,7 +249,7 @@ Dot_List
 ; X -> (mode, dy, dx) triples ended by a positive mode: a negative mode moves and
 ; lights a dot, 0 only moves. Ends with the beam zeroed.
 Dot_List_Reset
-        BRA   drw_dot_list_reset
+        JMP   drw_dot_list_reset
 
         ORG   $F2E6
 ; The beam to the far lower left corner at full speed and the longest scale, then
@@ -293,12 +293,28 @@ Moveto_ix
 ; A = dy, B = dx: the beam moved dark by (dy, dx) x scale from where it is,
 ; ZERO released.
 Moveto_d
-        BSR   drw_delta
+        JSR   drw_delta
         CLRA
-; A = the pattern; the deltas already on the DAC and in the Y hold. Releases ZERO,
-; runs timer 1 and waits for it, writing the pattern again and again so that a
-; dotted one repeats along the line. B changed.
+; A = $00 or $FF, the deltas already on the DAC and in the Y hold: releases ZERO,
+; runs timer 1 and waits for it. Shifted out once, all zeros or all ones leave CB2
+; where they put it, so the wait need not write them again. B changed.
+drw_solid
+        STA   <VIA_SR
+        LDB   #PCR_DRAW
+        STB   <VIA_PCR
+        CLRB
+        STB   <VIA_T1CH
+        LDB   #IFR_T1
+.wait   BITB  <VIA_IFR
+        BEQ   .wait
+        RTS
+; A = any pattern: as drw_solid, but a dotted one is written again and again
+; through the ramp so that it repeats along the line. B changed.
 drw_stroke
+        TSTA
+        BEQ   drw_solid
+        CMPA  #$FF
+        BEQ   drw_solid
         STA   <VIA_SR
         LDB   #PCR_DRAW
         STB   <VIA_PCR
@@ -309,28 +325,6 @@ drw_stroke
         BITB  <VIA_IFR
         BEQ   .ramp
         RTS
-; A = dy into the Y hold, B = dx left on the DAC. A changed.
-drw_delta
-        STA   <VIA_ORA
-        LDA   #DRAW_ORB_Y
-        STA   <VIA_ORB
-        INCA
-        STA   <VIA_ORB
-        STB   <VIA_ORA
-        RTS
-
-drw_dot_list_reset
-        LDA   ,X+
-        BGT   .end
-        PSHS  A
-        LDD   ,X++
-        BSR   Moveto_d
-        PULS  A
-        TSTA
-        BEQ   drw_dot_list_reset
-        BSR   Dot_here
-        BRA   drw_dot_list_reset
-.end    BRA   Reset0Ref
 
 ; ---------------------------------------------------------------- zeroing
 
@@ -419,7 +413,7 @@ Draw_VL
 Draw_Line_d
         JSR   drw_delta
         LDA   #$FF
-        JSR   drw_stroke
+        JSR   drw_solid
         LDA   Vec_Misc_Count
         BEQ   drw_list_end
         DECA
@@ -429,6 +423,15 @@ Draw_Line_d
 drw_list_end
         CLRA
         STA   <VIA_SR
+        RTS
+; A = dy into the Y hold, B = dx left on the DAC. A changed.
+drw_delta
+        STA   <VIA_ORA
+        LDA   #DRAW_ORB_Y
+        STA   <VIA_ORB
+        INCA
+        STA   <VIA_ORB
+        STB   <VIA_ORA
         RTS
 
         ORG   $F404
@@ -528,7 +531,7 @@ Draw_Grid_VL
         ASLB
         JSR   drw_delta
         LDA   #$FF
-        JSR   drw_stroke
+        JSR   drw_solid
         DEC   ,S
         BPL   .point
         LEAS  1,S

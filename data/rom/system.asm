@@ -22,6 +22,7 @@ rom_start
         INCLUDE "font.asm"
         INCLUDE "api_angle.asm"
         INCLUDE "api_misc_more.asm"
+        INCLUDE "api_draw_more.asm"
 rom_end
 
         INCLUDE "api.asm"

@@ -190,6 +190,16 @@ picture
         LDX   #gap
         JSR   Draw_VLp            ; slot 21
         JSR   record
+
+        JSR   Reset0Ref
+        LDA   #$47
+        JSR   Intensity_a
+        LDA   #$40
+        STA   VIA_T1CL
+        LDD   #(-100&$FF)<<8|(-100&$FF)
+        JSR   Moveto_d
+        LDX   #dotted
+        JSR   Draw_VLp
         JMP   picture
 
 ; A = dy: the beam to the start of an intensity row, from the centre.
@@ -216,3 +226,4 @@ triangle FCB  2, -40,40, 25,10, -25,10
 zigzag  FCB   10,10, -10,10, 10,10
 hook    FCB   30,-70, 10,20, -10,20
 gap     FCB   $FF,10,0, $00,0,10, $FF,-10,0, $01
+dotted  FCB   $F0,0,40, $01

@@ -175,9 +175,8 @@ struct LinesRow {
 };
 
 // Each row's lines are exactly the lines of its intensity, and no line has an
-// intensity no row names: moves are dark.
-void check_lines(const Frame &frame, const std::vector<LinesRow> &rows) {
-    std::set<int> tagged;
+// intensity no row names (or that is checked elsewhere): moves are dark.
+void check_lines(const Frame &frame, const std::vector<LinesRow> &rows, std::set<int> tagged = {}) {
     for (const LinesRow &r : rows) {
         tagged.insert(r.intensity);
         std::vector<Line> want;
@@ -218,6 +217,7 @@ void check_dots(const Frame &frame, const std::vector<DotsRow> &rows) {
 }
 
 const std::vector<Stroke> kGap = {{10, 0, true}, {0, 10, false}, {-10, 0, true}};
+constexpr uint8_t kDotted = 0x47;  // draw_cart's dotted line
 
 TEST(RomDraw, ListsDrawTheirLines) {
     start_cart(draw_cart);
@@ -238,7 +238,23 @@ TEST(RomDraw, ListsDrawTheirLines) {
         {"Draw_Line_d with Vec_Misc_Count 0", 0x44, CX + 60 * 48, CY + 56 * 48, 48, {{16, -16, true}}},
         {"Draw_VLp_b: pattern $00 moves dark", 0x45, CX - 80 * 48, CY + 80 * 48, 0x20, kGap},
         {"Draw_VLp at the scale in the latch", 0x46, CX + 80 * 32, CY + 80 * 32, 0x20, kGap},
-    });
+    }, {kDotted});
+}
+
+// Draw_VLp with the pattern $F0 at scale $40: (0, 40) from (-100, -100). The pattern
+// is written again and again while the line runs, so its dashes go on to the end.
+TEST(RomDraw, ADottedPatternRepeatsAlongItsLine) {
+    start_cart(draw_cart);
+    const std::vector<Line> dashes = lines_of(rom_frames.back(), kDotted, false);
+    const int32_t start = CX - 100 * 64, end = start + 40 * 64, y = CY + 100 * 64;
+    ASSERT_GE(dashes.size(), 4u) << show(dashes);
+    for (const Line &d : dashes) {
+        EXPECT_TRUE(d.y0 == y && d.y1 == y && start <= d.x0 && d.x0 < d.x1 && d.x1 <= end) << show({d});
+        // Four lit bits at 40 units a cycle; an unbroken run would be a pattern not rewritten.
+        EXPECT_LE(d.x1 - d.x0, 4 * 40) << show({d});
+    }
+    // A round of the wait is 11 cycles: the last dash starts within two of the end.
+    EXPECT_GE(dashes.back().x0, end - 2 * 11 * 40) << show(dashes);
 }
 
 TEST(RomDraw, DotsAndZeroing) {
