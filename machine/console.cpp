@@ -129,7 +129,11 @@ static void machine_settle(int64_t t) {
         }
         machine_bring_beam(end);
         machine_bring_via(end);
-        if (end == via_end && machine_settle_shifts(t)) continue;
+        if (end == via_end && machine_settle_shifts(t)) {
+            // The shifts went on up to t: both chips stand there, their ends unknown.
+            if (via_at == t) return;
+            continue;
+        }
         machine_cycle();
         via_at = beam_at = end + 1;
         // A cycle of the beam's alone was a quiet one for the VIA: its ends hold; one
