@@ -26,7 +26,7 @@ ps_end
 
 ; X -> a glyph's pattern list {pattern, dy, dx}... ended by a positive byte, the
 ; format of Draw_VLp, drawn by a tighter loop: the main screen's texts take some 300
-; strokes, and the 50 cycles more that Draw_VLp spends on each (its calls, the test
+; strokes, and the 50-odd cycles more that Draw_VLp spends on each (its calls, the test
 ; for a dotted pattern, ZERO released again) would cost a sixth of a frame. Scale
 ; from the T1 latch. Leaves X past the end, the beam off; A, B changed, Y and U kept.
 font_strokes
