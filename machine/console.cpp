@@ -70,6 +70,13 @@ static inline void machine_know_timer1_end() {
 
 static inline void machine_know_beam_end() { beam_end = beam_at + beam_quiet(machine_beam_controls()); }
 
+// After a cycle the beam stepped with controls c that still hold: a segment left open
+// with ZERO released runs on with the step and brightness it has just been given,
+// which is beam_quiet's answer without the query.
+static inline void machine_know_stepped_beam_end(BeamControls c) {
+    beam_end = beam_at + (c.zero && beam.seg_open ? BEAM_QUIET_FOREVER : beam_quiet(c));
+}
+
 [[gnu::noinline]] static void machine_know_ends() {
     if (via_end == END_NOT_KNOWN) machine_know_via_ends();
     if (beam_end == END_NOT_KNOWN) machine_know_beam_end();
@@ -128,22 +135,29 @@ static void machine_settle(int64_t t) {
             return;
         }
         machine_bring_beam(end);
+        if (end < via_end) {
+            // A cycle of the beam's alone is a quiet one for the VIA: its levels hold
+            // through it, and the VIA may stay behind with its ends as they are.
+            const BeamControls c = machine_beam_controls();
+            beam_step(c);
+            beam_at = end + 1;
+            machine_know_stepped_beam_end(c);
+            continue;
+        }
         machine_bring_via(end);
-        if (end == via_end && machine_settle_shifts(t)) {
+        if (machine_settle_shifts(t)) {
             // The shifts went on up to t: both chips stand there, their ends unknown.
             if (via_at == t) return;
             continue;
         }
         machine_cycle();
         via_at = beam_at = end + 1;
-        // A cycle of the beam's alone was a quiet one for the VIA: its ends hold; one
-        // within the quiet stretch of the VIA's other parts leaves theirs, and no pulse low.
-        if (end == via_end) {
-            if (end < via_others_end)
-                machine_know_timer1_end();
-            else
-                via_end = via_others_end = END_NOT_KNOWN;
-        }
+        // A cycle within the quiet stretch of the VIA's other parts leaves their ends,
+        // and no pulse low.
+        if (end < via_others_end)
+            machine_know_timer1_end();
+        else
+            via_end = via_others_end = END_NOT_KNOWN;
         beam_end = END_NOT_KNOWN;
     }
 }
