@@ -124,16 +124,13 @@ static bool machine_settle_shifts(int64_t t) {
     return true;
 }
 
-// Both chips up to time t, each cycle exactly as machine_cycle would make it: quiet
-// stretches in one go, the cycle of an event on its own.
-static void machine_settle(int64_t t) {
+// Both chips through every event before time t, each cycle exactly as machine_cycle
+// would make it: quiet stretches in one go, the cycle of an event on its own. They are
+// left within their quiet stretches, which reach t, and may stand behind it.
+static void machine_settle_events(int64_t t) {
     for (;;) {
         const int64_t end = machine_quiet_end();
-        if (t <= end) {
-            machine_bring_beam(t);
-            machine_bring_via(t);
-            return;
-        }
+        if (t <= end) return;
         machine_bring_beam(end);
         if (end < via_end) {
             // A cycle of the beam's alone is a quiet one for the VIA: its levels hold
@@ -160,6 +157,13 @@ static void machine_settle(int64_t t) {
             via_end = via_others_end = END_NOT_KNOWN;
         beam_end = END_NOT_KNOWN;
     }
+}
+
+// Both chips up to time t.
+static void machine_settle(int64_t t) {
+    machine_settle_events(t);
+    machine_bring_beam(t);
+    machine_bring_via(t);
 }
 
 // The time of an access: the processor's current run has finished the steps before
@@ -474,7 +478,9 @@ void machine_run(int32_t cycles) {
         const int32_t n = cpu_run(machine_run_irq, 0);
         machine_clock += n;
         machine_time += n;
-        if (machine_clock > via_seen_end) machine_settle(machine_clock);
+        // The next run needs only the VIA's seen end past its start: the chips may stay
+        // behind within their quiet stretches, to be brought at the next access.
+        if (machine_clock > via_seen_end) machine_settle_events(machine_clock);
         budget -= n;
         frame_countdown -= n;
         // The boundary falls after the instruction that crossed it.
