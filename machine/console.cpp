@@ -359,7 +359,9 @@ static void machine_timer1_write(uint8_t value) {
         via_others_seen_end = via_seen_end;
     }
     via_write_timer1_high(value);
-    beam_end = END_NOT_KNOWN;
+    // PB7 falls: the beam, standing at the write's time, has its new quiet stretch known
+    // now, which spares the run's end the query.
+    machine_know_beam_end();
     if (keeps)
         machine_know_timer1_end();
     else
