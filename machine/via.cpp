@@ -234,13 +234,13 @@ ViaQuiet via_quiet() {
 
 // The shift clock divider n cycles on, n past its count: it expires after sr_divider + 1
 // cycles, then every T2L-L + 1 cycles, and each expiry toggles the phase; those that
-// find it set are shift edges, whose number this returns. A latch of 0, an expiry
-// every cycle, needs no division.
-[[gnu::always_inline]] static inline uint32_t via_divider_edges(uint32_t cycles) {
+// find it set are shift edges, whose number this returns. With `shifting`, a latch of
+// 0, an expiry every cycle, is counted without a division: the raster text's clock.
+[[gnu::always_inline]] static inline uint32_t via_divider_edges(uint32_t cycles, bool shifting) {
     const uint32_t period = via.t2_latch_lo + 1u;
     uint32_t after_first = cycles - via.sr_divider - 1u;
     uint32_t expiries = 1u;
-    if (period == 1u) {
+    if (shifting && period == 1u) {
         expiries += after_first;
         after_first = 0;
     } else if (after_first >= period) {
@@ -270,7 +270,7 @@ void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
         via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
         return;
     }
-    const uint32_t edges = via_divider_edges(cycles);
+    const uint32_t edges = via_divider_edges(cycles, true);
     if (edges == 0) return;
     // A transfer stops after its eighth shift, which raises the flag; a free-running
     // rotation goes no further than its eighth here.
@@ -318,17 +318,10 @@ void via_advance_far(int32_t n) {
         via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
         return;
     }
-    // The divider expires after sr_divider + 1 cycles, then every T2L-L + 1 cycles,
-    // and each expiry toggles the phase; those that find it set are shift edges.
-    const uint32_t period = via.t2_latch_lo + 1u;
-    uint32_t after_first = cycles - via.sr_divider - 1u;
-    uint32_t expiries = 1u;
-    if (after_first >= period) {
-        expiries += after_first / period;
-        after_first %= period;
+    if (via.sr_bits < 8 && (mode == SR_IN_T2 || mode == SR_OUT_FREE_T2 || mode == SR_OUT_T2)) {
+        via_shift_by(mode, via_divider_edges(cycles, true));
+        return;
     }
-    if (via.sr_bits < 8 && (mode == SR_IN_T2 || mode == SR_OUT_FREE_T2 || mode == SR_OUT_T2))
-        via_shift_by(mode, via.sr_phase ? (expiries + 1u) / 2u : expiries / 2u);
-    via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first);
-    via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
+    // With no transfer under timer 2 only the divider and its phase move.
+    via_divider_edges(cycles, false);
 }
