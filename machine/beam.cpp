@@ -148,22 +148,32 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
     }
 }
 
-void beam_advance_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
+[[gnu::always_inline]] static inline void beam_runs_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
     // The changes, as bits from bit 7 down: a level that differs from the one before it.
     const uint32_t levels = blanking.bits;
-    uint32_t changes = (levels ^ (levels >> 1 | uint32_t(c.blank != 0) << 7)) & (0xFF00u >> blanking.count) & 0xFF;
+    c.blank = c.blank != 0;
+    uint32_t changes = (levels ^ (levels >> 1 | uint32_t(c.blank) << 7)) & (0xFF00u >> blanking.count) & 0xFF;
     int32_t done = 0;
     // The rates hold throughout; taken once, as the display list's stores could reach them.
     const int32_t dx = c.ramp ? 0 : beam.x_rate, dy = c.ramp ? 0 : beam.y_rate;
     while (changes) {
         const int32_t i = std::countl_zero(changes) - 24;
-        changes &= ~(0x80u >> i);
+        changes ^= 0x80u >> i;
         // The cycle of a change is the first one with the new level.
         const int32_t change = blanking.first + i * blanking.period;
         if (change > n) break;
         beam_run_held(change - 1 - done, c, dx, dy);
-        c.blank = (levels >> (7 - i)) & 1;
+        // Each change turns the level over.
+        c.blank ^= 1;
         done = change - 1;
     }
     beam_run_held(n - done, c, dx, dy);
+}
+
+void beam_advance_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
+    // A copy for ZERO off, dashed lines and raster text, whose runs need not test it.
+    if (c.zero)
+        beam_runs_blanked(n, BeamControls{1, c.ramp, c.blank}, blanking);
+    else
+        beam_runs_blanked(n, c, blanking);
 }
