@@ -34,13 +34,17 @@ static void beam_open_segment(int32_t dx, int32_t dy) {
     beam.seg_brightness = beam.brightness;
 }
 
+[[gnu::always_inline]] static inline void beam_close_segment() {
+    vector_add(beam.seg_x0, beam.seg_y0, beam.seg_x1, beam.seg_y1, beam.seg_brightness);
+    beam.seg_open = 0;
+}
+
 // The position tested is the one before this cycle's move.
 void beam_trace(uint8_t beam_on, int32_t dx, int32_t dy) {
     if (beam.seg_open) {
         if (beam_on && dx == beam.seg_dx && dy == beam.seg_dy && beam.brightness == beam.seg_brightness) return;
         // Blanked, or a new step or brightness: the segment ends, and a new one may start.
-        vector_add(beam.seg_x0, beam.seg_y0, beam.seg_x1, beam.seg_y1, beam.seg_brightness);
-        beam.seg_open = 0;
+        beam_close_segment();
     }
     if (beam_on && beam_inside(beam.x, beam.y)) beam_open_segment(dx, dy);
 }
@@ -111,15 +115,14 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
 }
 
 // n cycles with the controls held: the straight runs in one go, each cycle that opens
-// or ends a segment on its own.
-[[gnu::always_inline]] static inline void beam_run_held(int32_t n, BeamControls c) {
+// or ends a segment on its own. dx and dy are the step with ZERO off.
+[[gnu::always_inline]] static inline void beam_run_held(int32_t n, BeamControls c, int32_t dx, int32_t dy) {
     if (n <= 0) return;
     // The common runs of dashed drawing in one go: a dark one, which ends the open
     // segment in its first cycle, and a lit one that opens a segment inside the area and
     // stays inside.
-    const int32_t dx = c.ramp ? 0 : beam.x_rate, dy = c.ramp ? 0 : beam.y_rate;
     if (c.zero && !c.blank) {
-        if (beam.seg_open) beam_trace(0, dx, dy);
+        if (beam.seg_open) beam_close_segment();
         beam.x = beam_skip_to(beam.x, dx, n);
         beam.y = beam_skip_to(beam.y, dy, n);
         return;
@@ -127,7 +130,7 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
     if (c.zero && !beam.seg_open && beam_inside(beam.x, beam.y)) {
         const int64_t x = beam.x + int64_t(dx) * n, y = beam.y + int64_t(dy) * n;
         if (beam_inside64(x, y)) {
-            beam_trace(1, dx, dy);
+            beam_open_segment(dx, dy);
             beam.seg_x1 = beam.x = static_cast<int32_t>(x);
             beam.seg_y1 = beam.y = static_cast<int32_t>(y);
             return;
@@ -145,20 +148,32 @@ void beam_advance_moving(int32_t n, int32_t dx, int32_t dy) {
     }
 }
 
-void beam_advance_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
+[[gnu::always_inline]] static inline void beam_runs_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
     // The changes, as bits from bit 7 down: a level that differs from the one before it.
     const uint32_t levels = blanking.bits;
-    uint32_t changes = (levels ^ (levels >> 1 | uint32_t(c.blank != 0) << 7)) & (0xFF00u >> blanking.count) & 0xFF;
+    c.blank = c.blank != 0;
+    uint32_t changes = (levels ^ (levels >> 1 | uint32_t(c.blank) << 7)) & (0xFF00u >> blanking.count) & 0xFF;
     int32_t done = 0;
+    // The rates hold throughout; taken once, as the display list's stores could reach them.
+    const int32_t dx = c.ramp ? 0 : beam.x_rate, dy = c.ramp ? 0 : beam.y_rate;
     while (changes) {
         const int32_t i = std::countl_zero(changes) - 24;
-        changes &= ~(0x80u >> i);
+        changes ^= 0x80u >> i;
         // The cycle of a change is the first one with the new level.
         const int32_t change = blanking.first + i * blanking.period;
         if (change > n) break;
-        beam_run_held(change - 1 - done, c);
-        c.blank = (levels >> (7 - i)) & 1;
+        beam_run_held(change - 1 - done, c, dx, dy);
+        // Each change turns the level over.
+        c.blank ^= 1;
         done = change - 1;
     }
-    beam_run_held(n - done, c);
+    beam_run_held(n - done, c, dx, dy);
+}
+
+void beam_advance_blanked(int32_t n, BeamControls c, BeamBlanking blanking) {
+    // A copy for ZERO off, dashed lines and raster text, whose runs need not test it.
+    if (c.zero)
+        beam_runs_blanked(n, BeamControls{1, c.ramp, c.blank}, blanking);
+    else
+        beam_runs_blanked(n, c, blanking);
 }

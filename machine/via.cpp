@@ -169,7 +169,7 @@ void via_shift(bool edge) {
 // flag that no enabled interrupt follows: not the one that makes the eighth bit
 // while the flag is enabled, and in the shift-out modes none whose bit differs from
 // the one BLANK shows. VIA_QUIET_FOREVER when no coming shift does anything more.
-static int32_t via_quiet_shifts(int mode) {
+[[gnu::always_inline]] static inline int32_t via_quiet_shifts(int mode) {
     const int32_t left = 8 - via.sr_bits;
     const int32_t before_flag = (via.ier & IFR_SR) ? left - 1 : VIA_QUIET_FOREVER;
     const uint8_t differs = static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00));
@@ -189,15 +189,6 @@ bool via_lines_forever() {
     return via.sr_bits >= 8 || via_quiet_shifts(via_sr_mode()) == VIA_QUIET_FOREVER;
 }
 
-// The cycle, counted from 1 = the next one, of shift edge number k (from 1) under
-// timer 2: the divider expires in cycle sr_divider + 1 and then every T2L-L + 1
-// cycles, and every second expiry is an edge, the first one if the phase is set.
-static int32_t via_edge_cycle(int32_t k) {
-    const int32_t period = via.t2_latch_lo + 1;
-    const int32_t expiry = 2 * (k - 1) + (via.sr_phase ? 0 : 1);
-    return via.sr_divider + 1 + expiry * period;
-}
-
 int32_t via_sr_flag_cycles() {
     const int32_t left = 8 - via.sr_bits;
     const int mode = via_sr_mode();
@@ -209,7 +200,19 @@ ViaQuiet via_quiet() {
     int32_t seen = via_quiet_timer1();
     if (via.t2_running && !(via.acr & ACR_T2_PULSES) && via.t2_armed) seen = std::min<int32_t>(seen, via.t2_counter);
     int32_t quiet = seen;
-    if (via.sr_bits < 8) {
+    if (via.sr_bits < 8 && via_sr_mode() == SR_OUT_T2) {
+        // The common transfer, shifting out under timer 2 for dashed lines and raster
+        // text: up to the first shift whose bit differs from BLANK's level, or else the
+        // one that raises an enabled flag, which the processor sees.
+        const int32_t left = 8 - via.sr_bits;
+        const int32_t same_bits = std::countl_zero(static_cast<uint8_t>(via.sr ^ (via.sr_out ? 0xFF : 0x00)));
+        const bool flag_on = via.ier & IFR_SR;
+        if (same_bits < left)
+            quiet = std::min(quiet, via_edge_cycle(same_bits + 1) - 1);
+        else if (flag_on)
+            quiet = std::min(quiet, via_edge_cycle(left) - 1);
+        if (flag_on) seen = std::min(seen, via_edge_cycle(left) - 1);
+    } else if (via.sr_bits < 8) {
         const int mode = via_sr_mode();
         // Clocked every cycle, shift k comes in cycle k; under timer 2 at its edges.
         const bool every_cycle = mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK;
@@ -223,24 +226,64 @@ ViaQuiet via_quiet() {
     return {quiet, seen};
 }
 
-ViaShifts via_shifts_out() {
-    const int32_t left = 8 - via.sr_bits, period = 2 * (via.t2_latch_lo + 1);
-    if (left > 0) {
-        switch (via_sr_mode()) {
-        case SR_OUT_FREE_T2: return {via_edge_cycle(1), period, via.sr, 8};
-        case SR_OUT_T2: return {via_edge_cycle(1), period, via.sr, left};
-        case SR_OUT_CLOCK: return {1, 1, via.sr, left};
-        default: break;
-        }
+// Both timers n cycles on, any expiry in them one that does nothing: the counters wrap.
+[[gnu::always_inline]] static inline void via_count_timers(uint32_t cycles) {
+    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
+}
+
+// The shift clock divider n cycles on, n past its count: it expires after sr_divider + 1
+// cycles, then every T2L-L + 1 cycles, and each expiry toggles the phase; those that
+// find it set are shift edges, whose number this returns. With `shifting`, a latch of
+// 0, an expiry every cycle, is counted without a division: the raster text's clock.
+[[gnu::always_inline]] static inline uint32_t via_divider_edges(uint32_t cycles, bool shifting) {
+    const uint32_t period = via.t2_latch_lo + 1u;
+    uint32_t after_first = cycles - via.sr_divider - 1u;
+    uint32_t expiries = 1u;
+    if (shifting && period == 1u) {
+        expiries += after_first;
+        after_first = 0;
+    } else if (after_first >= period) {
+        expiries += after_first / period;
+        after_first %= period;
     }
-    return {0, 0, via.sr, 0};
+    const uint32_t edges = via.sr_phase ? (expiries + 1u) / 2u : expiries / 2u;
+    via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first);
+    via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
+    return edges;
 }
 
 void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
-    const int32_t done = n < shifts.first ? 0 : std::min(shifts.count, (n - shifts.first) / shifts.period + 1);
+    const int mode = via_sr_mode();
+    if (shifts.count == 0 || (mode != SR_OUT_T2 && mode != SR_OUT_FREE_T2)) {
+        const int32_t done = n < shifts.first ? 0 : std::min(shifts.count, (n - shifts.first) / shifts.period + 1);
+        const uint8_t sr = via.sr;
+        via_advance(n);
+        if (done) via.sr_out = (sr >> (8 - done)) & 1;
+        return;
+    }
+    // Shifting out under timer 2, the common case of dashed lines and raster text: the
+    // counters, the divider and the shifts in one pass, the expiries counted once.
+    const uint32_t cycles = static_cast<uint32_t>(n);
+    via_count_timers(cycles);
+    if (cycles <= via.sr_divider) {
+        via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
+        return;
+    }
+    const uint32_t edges = via_divider_edges(cycles, true);
+    if (edges == 0) return;
+    // A transfer stops after its eighth shift, which raises the flag; a free-running
+    // rotation goes no further than its eighth here.
     const uint8_t sr = via.sr;
-    via_advance(n);
-    if (done) via.sr_out = (sr >> (8 - done)) & 1;
+    const uint32_t done = std::min<uint32_t>(edges, static_cast<uint32_t>(shifts.count));
+    if (mode == SR_OUT_FREE_T2) {
+        via.sr = std::rotl(sr, static_cast<int>(edges & 7u));
+    } else {
+        via.sr = std::rotl(sr, static_cast<int>(done));
+        via.sr_bits = static_cast<uint8_t>(via.sr_bits + done);
+        if (via.sr_bits == 8) via_raise(IFR_SR);
+    }
+    via.sr_out = (sr >> (8 - done)) & 1;
 }
 
 // A shift register moved by k quiet shift clocks at once. A transfer stops after its
@@ -275,17 +318,10 @@ void via_advance_far(int32_t n) {
         via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
         return;
     }
-    // The divider expires after sr_divider + 1 cycles, then every T2L-L + 1 cycles,
-    // and each expiry toggles the phase; those that find it set are shift edges.
-    const uint32_t period = via.t2_latch_lo + 1u;
-    uint32_t after_first = cycles - via.sr_divider - 1u;
-    uint32_t expiries = 1u;
-    if (after_first >= period) {
-        expiries += after_first / period;
-        after_first %= period;
+    if (via.sr_bits < 8 && (mode == SR_IN_T2 || mode == SR_OUT_FREE_T2 || mode == SR_OUT_T2)) {
+        via_shift_by(mode, via_divider_edges(cycles, true));
+        return;
     }
-    if (via.sr_bits < 8 && (mode == SR_IN_T2 || mode == SR_OUT_FREE_T2 || mode == SR_OUT_T2))
-        via_shift_by(mode, via.sr_phase ? (expiries + 1u) / 2u : expiries / 2u);
-    via.sr_divider = static_cast<uint8_t>(via.t2_latch_lo - after_first);
-    via.sr_phase ^= static_cast<uint8_t>(expiries & 1u);
+    // With no transfer under timer 2 only the divider and its phase move.
+    via_divider_edges(cycles, false);
 }

@@ -238,6 +238,14 @@ inline bool via_sr_flag_due() {
     return mode == SR_IN_T2 || mode == SR_IN_CLOCK || mode == SR_OUT_T2 || mode == SR_OUT_CLOCK;
 }
 int32_t via_sr_flag_cycles();
+// The cycle, counted from 1 = the next one, of shift edge number k (from 1) under
+// timer 2: the divider expires in cycle sr_divider + 1 and then every T2L-L + 1
+// cycles, and every second expiry is an edge, the first one if the phase is set.
+inline int32_t via_edge_cycle(int32_t k) {
+    const int32_t period = via.t2_latch_lo + 1;
+    const int32_t expiry = 2 * (k - 1) + (via.sr_phase ? 0 : 1);
+    return via.sr_divider + 1 + expiry * period;
+}
 // The shifts to come that drive CB2 in the shift-out modes: shift i (from 0) comes in
 // cycle first + i * period from now and puts out bit 7 - i of `bits`. `count` is at
 // most eight: the rest of a transfer, or the next turn of a free-running rotation.
@@ -246,7 +254,19 @@ struct ViaShifts {
     uint8_t bits;
     int32_t count;
 };
-ViaShifts via_shifts_out();
+// Inline for the board, which asks for every stretch of raster text.
+inline ViaShifts via_shifts_out() {
+    const int32_t left = 8 - via.sr_bits, period = 2 * (via.t2_latch_lo + 1);
+    if (left > 0) {
+        switch (via_sr_mode()) {
+        case SR_OUT_FREE_T2: return {via_edge_cycle(1), period, via.sr, 8};
+        case SR_OUT_T2: return {via_edge_cycle(1), period, via.sr, left};
+        case SR_OUT_CLOCK: return {1, 1, via.sr, left};
+        default: break;
+        }
+    }
+    return {0, 0, via.sr, 0};
+}
 // n cycles at once, n no more than via_quiet().quiet: exactly what n times via_step and
 // via_end_pulses would do. Inline for the common stretch, shorter than the shift
 // clock divider's count with no shift clocked every cycle: only the counters move.

@@ -184,4 +184,43 @@ TEST(DashedTransfer, OneGoMatchesEveryCycleWithinTheVIAsSeenStretch) {
     EXPECT_GT(saturated, 100);
 }
 
+// The VIA's own stretches, cycle by cycle from the same starts: through `quiet` cycles
+// BLANK holds and no enabled flag rises, through `seen` no enabled flag rises, and a
+// transfer's quiet stretch ends no sooner than it must: short of a timer's expiry, the
+// next cycle changes BLANK or raises the enabled flag.
+TEST(DashedTransfer, QuietStretchesHoldAndEndAtTheShiftThatShows) {
+    std::mt19937 rng(1717);
+    int ended_by_shift = 0;
+    for (int round = 0; round < 6000; round++) {
+        random_start(rng);
+        const ViaQuiet q = via_quiet();
+        const int32_t timers = std::min(via_quiet_timer1(), via.t2_running && via.t2_armed
+                                                               ? int32_t(via.t2_counter)
+                                                               : VIA_QUIET_FOREVER);
+        const int32_t upto = std::min(q.seen, MAX_CYCLES);
+        const uint8_t blank = via_cb2(), seen_flags = via.ifr & via.ier & 0x7F;
+        const Chips start = chips_now();
+        int32_t cycle = 0;
+        for (; cycle < upto; cycle++) {
+            via_step();
+            via_end_pulses();
+            if (cycle < q.quiet) {
+                ASSERT_EQ(blank, via_cb2()) << describe(start, cycle + 1);
+            }
+            ASSERT_EQ(seen_flags, via.ifr & via.ier & 0x7F) << describe(start, cycle + 1);
+        }
+        if (q.quiet >= std::min(timers, MAX_CYCLES)) continue;
+        restore(start);
+        for (cycle = 0; cycle <= q.quiet; cycle++) {
+            via_step();
+            via_end_pulses();
+        }
+        const bool shows = via_cb2() != blank || (via.ifr & via.ier & 0x7F) != seen_flags;
+        EXPECT_TRUE(shows) << "nothing shows after the quiet stretch: " << describe(start, q.quiet + 1);
+        if (testing::Test::HasFailure()) return;
+        ended_by_shift++;
+    }
+    EXPECT_GT(ended_by_shift, 1000);
+}
+
 }  // namespace
