@@ -75,12 +75,24 @@ extern int cpu_side_effects;
 }
 
 [[gnu::always_inline]] inline uint16_t cpu_read16(uint16_t address) {
+    // Both bytes in one plain page: nothing runs between the two reads, so one
+    // look-up serves them.
+    if ((address & 0xFF) != 0xFF)
+        if (const uint8_t *page = cpu_pages.read[address >> 8])
+            return uint16_t(page[address & 0xFF] << 8 | page[(address & 0xFF) + 1]);
     uint8_t high = cpu_read8(address);
     uint8_t low = cpu_read8(uint16_t(address + 1));
     return uint16_t(high << 8 | low);
 }
 
 [[gnu::always_inline]] inline void cpu_write16(uint16_t address, uint16_t value) {
+    if ((address & 0xFF) != 0xFF)
+        if (uint8_t *page = cpu_pages.write[address >> 8]) {
+            cpu_side_effects = 1;
+            page[address & 0xFF] = uint8_t(value >> 8);
+            page[(address & 0xFF) + 1] = uint8_t(value);
+            return;
+        }
     cpu_write8(address, uint8_t(value >> 8));
     cpu_write8(uint16_t(address + 1), uint8_t(value));
 }
@@ -104,9 +116,9 @@ extern int cpu_side_effects;
 }
 
 [[gnu::always_inline]] inline uint16_t cpu_pull16(uint16_t &sp) {
-    uint8_t high = cpu_pull8(sp);
-    uint8_t low = cpu_pull8(sp);
-    return uint16_t(high << 8 | low);
+    uint16_t value = cpu_read16(sp);
+    sp = uint16_t(sp + 2);
+    return value;
 }
 
 [[gnu::always_inline]] inline uint8_t cpu_fetch8() {
