@@ -111,6 +111,15 @@ extern int cpu_side_effects;
 
 // Low byte first, so the word lies big-endian with the pointer at its high byte.
 [[gnu::always_inline]] inline void cpu_push16(uint16_t &sp, uint16_t value) {
+    const uint16_t high = uint16_t(sp - 2);
+    if ((high & 0xFF) != 0xFF)
+        if (uint8_t *page = cpu_pages.write[high >> 8]) {
+            cpu_side_effects = 1;
+            page[(high & 0xFF) + 1] = uint8_t(value);
+            page[high & 0xFF] = uint8_t(value >> 8);
+            sp = high;
+            return;
+        }
     cpu_push8(sp, uint8_t(value));
     cpu_push8(sp, uint8_t(value >> 8));
 }
