@@ -228,7 +228,8 @@ static int cpu_exec_page2(uint8_t opcode) {
     return cycles;
 }
 
-[[gnu::always_inline]] static inline void cpu_exec_page0(uint8_t opcode, int &cycles) {
+// Returns true when the instruction starts a wait (SYNC, CWAI).
+[[gnu::always_inline]] static inline bool cpu_exec_page0(uint8_t opcode, int &cycles) {
     cycles += page0_cycles[opcode];
     switch (opcode) {
     // Unary on memory and accumulators: direct 0x0_, A 0x4_, B 0x5_, indexed 0x6_,
@@ -310,7 +311,7 @@ static int cpu_exec_page2(uint8_t opcode) {
 
     // Miscellaneous.
     case 0x12: break;  // NOP
-    case 0x13: cpu_sync(); break;
+    case 0x13: cpu_sync(); return true;
     case 0x16: {  // LBRA
         uint16_t offset = cpu_fetch16();
         cpu.pc = uint16_t(cpu.pc + offset);
@@ -354,7 +355,7 @@ static int cpu_exec_page2(uint8_t opcode) {
     case 0x39: cpu.pc = cpu_pull16(cpu.s); break;                               // RTS
     case 0x3A: cpu.x = uint16_t(cpu.x + cpu.b); break;                          // ABX
     case 0x3B: cycles += cpu_rti(); break;
-    case 0x3C: cycles += cpu_cwai(); break;
+    case 0x3C: cycles += cpu_cwai(); return true;
     case 0x3D: {  // MUL
         uint16_t d = uint16_t(cpu.a * cpu.b);
         set_d(d);
@@ -530,34 +531,41 @@ static int cpu_exec_page2(uint8_t opcode) {
 
     default: cpu_unknown_opcode(0, opcode); break;
     }
+    return false;
 }
 
 int32_t cpu_run_cycles;
 int32_t cpu_run_limit;
 
 // One step: the interrupt inputs, then a wait cycle or one instruction of the map
-// above; returns the cycles used. lines is irq | firq.
-[[gnu::always_inline]] static inline int cpu_step_once(int irq, int firq, int lines) {
+// above; returns the cycles used. lines is irq | firq. With Lines false the caller
+// knows that no line is asserted and that the processor is not waiting, and learns
+// in waits whether the instruction started a wait.
+template <bool Lines>
+[[gnu::always_inline]] static inline int cpu_step_once(int irq, int firq, int lines, bool &waits) {
     int cycles = 0;
     // One test for the two rare cases: a line asserted, a wait.
-    if ((lines | cpu_wait) != 0) [[unlikely]] {
+    if (Lines && (lines | cpu_wait) != 0) [[unlikely]] {
         if (lines) cycles = cpu_interrupts(irq, firq);
         // A waiting processor spends one cycle and leaves the bus alone.
         if (cpu_wait != WAIT_NONE) return cycles + 1;
     }
-    cpu_exec_page0(cpu_fetch8(), cycles);
+    waits = cpu_exec_page0(cpu_fetch8(), cycles);
     return cycles;
 }
 
 int cpu_step(int irq, int firq) {
     cpu_pages_check();
-    return cpu_step_once(irq, firq, irq | firq);
+    bool waits;
+    return cpu_step_once<true>(irq, firq, irq | firq, waits);
 }
 
-int32_t cpu_run(int irq, int firq) {
-    cpu_pages_check();
-    const int lines = irq | firq;
-    cpu_run_cycles = 0;
+// The steps of cpu_run. With Lines false no line is asserted, so nothing but SYNC or
+// CWAI can start a wait, and the step leaves out the test of the lines and the wait.
+// Once such a wait starts, every step left is a wait cycle that touches nothing: the
+// run goes to its limit at once.
+template <bool Lines>
+[[gnu::always_inline]] static inline int32_t cpu_run_steps(int irq, int firq, int lines) {
     int32_t used = 0;
     // The registers after the last backward jump, as bytes (CpuState has no padding:
     // a copy and a compare are a few word moves), and the cycles used by then.
@@ -566,7 +574,10 @@ int32_t cpu_run(int irq, int firq) {
     int32_t round_used = -1;
     do {
         const uint16_t pc = cpu.pc;
-        used += cpu_step_once(irq, firq, lines);
+        bool waits = false;
+        used += cpu_step_once<Lines>(irq, firq, lines, waits);
+        if (!Lines && waits) [[unlikely]]
+            return used < cpu_run_limit ? cpu_run_limit : used;
         if (cpu.pc < pc) {
             // One round of a loop that changed nothing: every later round reads the
             // same bytes, takes the same path and the same cycles.
@@ -582,6 +593,15 @@ int32_t cpu_run(int irq, int firq) {
         }
         cpu_run_cycles = used;
     } while (used < cpu_run_limit);
+    return used;
+}
+
+int32_t cpu_run(int irq, int firq) {
+    cpu_pages_check();
+    const int lines = irq | firq;
+    cpu_run_cycles = 0;
+    const int32_t used = lines == 0 && cpu_wait == WAIT_NONE ? cpu_run_steps<false>(irq, firq, lines)
+                                                             : cpu_run_steps<true>(irq, firq, lines);
     cpu_run_cycles = 0;
     return used;
 }
