@@ -582,7 +582,8 @@ template <bool Lines>
             // One round of a loop that changed nothing: every later round reads the
             // same bytes, takes the same path and the same cycles.
             const int32_t round = used - round_used;
-            if (round_used >= 0 && !cpu_side_effects && round > 0 && cpu_wait == WAIT_NONE &&
+            // With Lines false no wait is under way here: a wait that starts ends the run.
+            if (round_used >= 0 && !cpu_side_effects && round > 0 && (!Lines || cpu_wait == WAIT_NONE) &&
                 cpu_pages.pure_loops && std::memcmp(&cpu, round_start, sizeof cpu) == 0) {
                 const int32_t rounds = (cpu_run_limit - 1 - used) / round;
                 if (rounds > 0) used += rounds * round;
