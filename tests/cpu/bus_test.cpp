@@ -123,3 +123,57 @@ TEST(Bus, ResetClearsRegistersMasksInterruptsAndReadsTheVector) {
 }
 
 }  // namespace
+
+// Words with the page map: page 0x20 alone is plain memory. A word inside it makes no
+// hook call; a word across its edge calls the hook for the outside byte only, in the
+// byte order of the primitive, and every write still reports a side effect.
+struct MappedWordCase {
+    const char *what;
+    bool writes;
+    bool moves_s;  // a push or a pull
+    uint16_t at;   // the high byte of the word
+    std::function<unsigned()> run;
+    std::vector<BusAccess> hooked;
+};
+
+const MappedWordCase kMappedWords[] = {
+    {"read16 inside the page", false, false, 0x2010, [] { return unsigned(cpu_read16(0x2010)); }, {}},
+    {"read16 at the page's last byte", false, false, 0x20FF, [] { return unsigned(cpu_read16(0x20FF)); },
+     {test_read(0x2100, 0x34)}},
+    {"read16 from the page before", false, false, 0x1FFF, [] { return unsigned(cpu_read16(0x1FFF)); },
+     {test_read(0x1FFF, 0x12)}},
+    {"pull16 inside the page", false, true, 0x2080, [] { cpu.s = 0x2080; return unsigned(cpu_pull16(cpu.s)); }, {}},
+    {"pull16 at the page's last byte", false, true, 0x20FF,
+     [] { cpu.s = 0x20FF; return unsigned(cpu_pull16(cpu.s)); },
+     {test_read(0x2100, 0x34)}},
+    {"write16 inside the page", true, false, 0x2010, [] { cpu_write16(0x2010, 0x1234); return 0x1234u; }, {}},
+    {"write16 at the page's last byte", true, false, 0x20FF, [] { cpu_write16(0x20FF, 0x1234); return 0x1234u; },
+     {test_write(0x2100, 0x34)}},
+    {"write16 from the page before", true, false, 0x1FFF, [] { cpu_write16(0x1FFF, 0x1234); return 0x1234u; },
+     {test_write(0x1FFF, 0x12)}},
+    {"push16 inside the page", true, true, 0x2010,
+     [] { cpu.s = 0x2012; cpu_push16(cpu.s, 0x1234); return 0x1234u; }, {}},
+    {"push16 across the page's end", true, true, 0x20FF,
+     [] { cpu.s = 0x2101; cpu_push16(cpu.s, 0x1234); return 0x1234u; }, {test_write(0x2100, 0x34)}},
+    {"push16 across the page's start", true, true, 0x1FFF,
+     [] { cpu.s = 0x2001; cpu_push16(cpu.s, 0x1234); return 0x1234u; }, {test_write(0x1FFF, 0x12)}},
+};
+
+TEST(Bus, WordsThroughThePageMapCallTheHookOnlyOutsideIt) {
+    for (const MappedWordCase &c : kMappedWords) {
+        test_bus_install();
+        if (!c.writes) test_poke(c.at, {0x12, 0x34});
+        cpu_pages.read[0x20] = test_memory + 0x2000;
+        cpu_pages.write[0x20] = test_memory + 0x2000;
+        cpu_side_effects = 0;
+        EXPECT_EQ(0x1234u, c.run()) << c.what;
+        EXPECT_EQ(test_trace(c.hooked), test_trace(test_accesses)) << c.what;
+        EXPECT_EQ(0x12, test_memory[c.at]) << c.what;
+        EXPECT_EQ(0x34, test_memory[uint16_t(c.at + 1)]) << c.what;
+        EXPECT_EQ(c.writes ? 1 : 0, cpu_side_effects) << c.what;
+        if (c.moves_s) {
+            EXPECT_EQ(c.writes ? c.at : uint16_t(c.at + 2), cpu.s) << c.what;
+        }
+    }
+    cpu_pages_clear();
+}
