@@ -338,6 +338,15 @@ static void machine_sr_write(uint8_t value) {
 // the lines otherwise, nor does IFR: with no pulse low before, the ends, the run's
 // limit and the IRQ line all hold. Most PCR writes switch ZERO around the drawing.
 static void machine_pcr_write(uint8_t value) {
+    // Most of them write the value PCR holds: with no pulse low and both lines already
+    // at the levels the value gives them, the owed cycles run the same either side of
+    // the write, and it needs no catch-up.
+    const uint8_t ca2 = via_pcr_level((value >> PCR_CA2_SHIFT) & PCR_CONTROL_MASK);
+    const uint8_t cb2 = via_pcr_level((value >> PCR_CB2_SHIFT) & PCR_CONTROL_MASK);
+    if (ca2 == via.ca2 && cb2 == via.cb2 && !via_pulse_low()) {
+        via.pcr = value;
+        return;
+    }
     machine_catch_up(CHANGES_VIA | CHANGES_BEAM);
     const bool pulse = via_pulse_low();
     via_write(VIA_PCR, value);

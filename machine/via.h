@@ -102,6 +102,9 @@ inline bool via_pulse_low() {
     return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
 }
 inline bool via_handshakes(uint8_t control) { return control == PCR_HANDSHAKE || control == PCR_PULSE; }
+// The level a PCR write puts a line at: low only under the low code, pulses and
+// handshakes waiting high for their access.
+inline uint8_t via_pcr_level(uint8_t control) { return control == PCR_LOW ? 0 : 1; }
 
 // A write of ORB, ORA or ORA without handshake: the register, and the handshake line
 // a write of ORB or ORA pulls low. Inline for the drawing code, which writes the ports most.
