@@ -306,15 +306,16 @@ static const uint8_t via_write_effects[16] = {
 // run's limit holds.
 static void machine_port_write(int reg, uint8_t value) {
     machine_catch_up(CHANGES_BEAM);
-    via_write_port(reg, value);
+    const bool pulse = via_write_port(reg, value);
     if (reg != VIA_ORB) beam_dac(value);
     machine_ports_written();
     // The beam stands at the write's time: its new quiet stretch is known now, which spares
     // the next access the query.
     machine_know_beam_end();
     // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
-    // ends after the next cycle.
-    if (via_pulse_low()) {
+    // ends after the next cycle. One started by an earlier access at the same time
+    // has ended it already.
+    if (pulse) {
         machine_bring_via(machine_now());
         via_end = via_at;
     }
