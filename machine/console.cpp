@@ -339,7 +339,7 @@ static void machine_sr_write(uint8_t value) {
 // the lines otherwise, nor does IFR: with no pulse low before, the ends, the run's
 // limit and the IRQ line all hold. Most PCR writes switch ZERO around the drawing.
 static void machine_pcr_write(uint8_t value) {
-    // Most of them write the value PCR holds: with no pulse low and both lines already
+    // Many write the value PCR already holds: with no pulse low and both lines already
     // at the levels the value gives them, the owed cycles run the same either side of
     // the write, and it needs no catch-up.
     const uint8_t ca2 = via_pcr_level((value >> PCR_CA2_SHIFT) & PCR_CONTROL_MASK);
