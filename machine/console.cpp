@@ -306,15 +306,16 @@ static const uint8_t via_write_effects[16] = {
 // run's limit holds.
 static void machine_port_write(int reg, uint8_t value) {
     machine_catch_up(CHANGES_BEAM);
-    via_write_port(reg, value);
+    const bool pulse = via_write_port(reg, value);
     if (reg != VIA_ORB) beam_dac(value);
     machine_ports_written();
     // The beam stands at the write's time: its new quiet stretch is known now, which spares
     // the next access the query.
     machine_know_beam_end();
     // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
-    // ends after the next cycle.
-    if (via_pulse_low()) {
+    // ends after the next cycle. One started by an earlier access at the same time
+    // has ended it already.
+    if (pulse) {
         machine_bring_via(machine_now());
         via_end = via_at;
     }
@@ -338,6 +339,15 @@ static void machine_sr_write(uint8_t value) {
 // the lines otherwise, nor does IFR: with no pulse low before, the ends, the run's
 // limit and the IRQ line all hold. Most PCR writes switch ZERO around the drawing.
 static void machine_pcr_write(uint8_t value) {
+    // Many write the value PCR already holds: with no pulse low and both lines already
+    // at the levels the value gives them, the owed cycles run the same either side of
+    // the write, and it needs no catch-up.
+    const uint8_t ca2 = via_pcr_level((value >> PCR_CA2_SHIFT) & PCR_CONTROL_MASK);
+    const uint8_t cb2 = via_pcr_level((value >> PCR_CB2_SHIFT) & PCR_CONTROL_MASK);
+    if (ca2 == via.ca2 && cb2 == via.cb2 && !via_pulse_low()) {
+        via.pcr = value;
+        return;
+    }
     machine_catch_up(CHANGES_VIA | CHANGES_BEAM);
     const bool pulse = via_pulse_low();
     via_write(VIA_PCR, value);

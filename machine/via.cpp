@@ -94,8 +94,8 @@ void via_write(int reg, uint8_t value) {
     case VIA_ACR: via.acr = value; break;
     case VIA_PCR:
         via.pcr = value;
-        via.ca2 = via_ca2_control() == PCR_LOW ? 0 : 1;
-        via.cb2 = via_cb2_control() == PCR_LOW ? 0 : 1;
+        via.ca2 = via_pcr_level(via_ca2_control());
+        via.cb2 = via_pcr_level(via_cb2_control());
         break;
     case VIA_IFR:
         via.ifr &= static_cast<uint8_t>(~(value & 0x7F));

@@ -102,17 +102,25 @@ inline bool via_pulse_low() {
     return (via_ca2_control() == PCR_PULSE && !via.ca2) || (via_cb2_control() == PCR_PULSE && !via.cb2);
 }
 inline bool via_handshakes(uint8_t control) { return control == PCR_HANDSHAKE || control == PCR_PULSE; }
+// The level a PCR write puts a line at: low only under the low code, pulses and
+// handshakes waiting high for their access.
+inline uint8_t via_pcr_level(uint8_t control) { return control == PCR_LOW ? 0 : 1; }
 
 // A write of ORB, ORA or ORA without handshake: the register, and the handshake line
-// a write of ORB or ORA pulls low. Inline for the drawing code, which writes the ports most.
-inline void via_write_port(int reg, uint8_t value) {
+// a write of ORB or ORA pulls low. True where that line is a pulse, which the write
+// has started. Inline for the drawing code, which writes the ports most.
+inline bool via_write_port(int reg, uint8_t value) {
     if (reg == VIA_ORB) {
         via.orb = value;
-        if (via_handshakes(via_cb2_control())) via.cb2 = 0;
-        return;
+        const uint8_t control = via_cb2_control();
+        if (via_handshakes(control)) via.cb2 = 0;
+        return control == PCR_PULSE;
     }
-    if (reg == VIA_ORA && via_handshakes(via_ca2_control())) via.ca2 = 0;
     via.ora = value;
+    if (reg != VIA_ORA) return false;
+    const uint8_t control = via_ca2_control();
+    if (via_handshakes(control)) via.ca2 = 0;
+    return control == PCR_PULSE;
 }
 
 // The output pins the board wires: PB7 (timer 1's output while ACR bit 7 is set, else
