@@ -85,14 +85,20 @@ extern int cpu_side_effects;
     return uint16_t(high << 8 | low);
 }
 
+// A word whose two bytes lie in one plain page, stored with one look-up (their order
+// does not matter there); false, storing nothing, where a byte needs the hook.
+[[gnu::always_inline]] inline bool cpu_write16_paged(uint16_t address, uint16_t value) {
+    if ((address & 0xFF) == 0xFF) return false;
+    uint8_t *page = cpu_pages.write[address >> 8];
+    if (!page) return false;
+    cpu_side_effects = 1;
+    page[address & 0xFF] = uint8_t(value >> 8);
+    page[(address & 0xFF) + 1] = uint8_t(value);
+    return true;
+}
+
 [[gnu::always_inline]] inline void cpu_write16(uint16_t address, uint16_t value) {
-    if ((address & 0xFF) != 0xFF)
-        if (uint8_t *page = cpu_pages.write[address >> 8]) {
-            cpu_side_effects = 1;
-            page[address & 0xFF] = uint8_t(value >> 8);
-            page[(address & 0xFF) + 1] = uint8_t(value);
-            return;
-        }
+    if (cpu_write16_paged(address, value)) return;
     cpu_write8(address, uint8_t(value >> 8));
     cpu_write8(uint16_t(address + 1), uint8_t(value));
 }
@@ -112,14 +118,10 @@ extern int cpu_side_effects;
 // Low byte first, so the word lies big-endian with the pointer at its high byte.
 [[gnu::always_inline]] inline void cpu_push16(uint16_t &sp, uint16_t value) {
     const uint16_t high = uint16_t(sp - 2);
-    if ((high & 0xFF) != 0xFF)
-        if (uint8_t *page = cpu_pages.write[high >> 8]) {
-            cpu_side_effects = 1;
-            page[(high & 0xFF) + 1] = uint8_t(value);
-            page[high & 0xFF] = uint8_t(value >> 8);
-            sp = high;
-            return;
-        }
+    if (cpu_write16_paged(high, value)) {
+        sp = high;
+        return;
+    }
     cpu_push8(sp, uint8_t(value));
     cpu_push8(sp, uint8_t(value >> 8));
 }

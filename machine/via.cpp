@@ -253,39 +253,6 @@ ViaQuiet via_quiet() {
     return edges;
 }
 
-void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
-    const int mode = via_sr_mode();
-    if (shifts.count == 0 || (mode != SR_OUT_T2 && mode != SR_OUT_FREE_T2)) {
-        const int32_t done = n < shifts.first ? 0 : std::min(shifts.count, (n - shifts.first) / shifts.period + 1);
-        const uint8_t sr = via.sr;
-        via_advance(n);
-        if (done) via.sr_out = (sr >> (8 - done)) & 1;
-        return;
-    }
-    // Shifting out under timer 2, the common case of dashed lines and raster text: the
-    // counters, the divider and the shifts in one pass, the expiries counted once.
-    const uint32_t cycles = static_cast<uint32_t>(n);
-    via_count_timers(cycles);
-    if (cycles <= via.sr_divider) {
-        via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
-        return;
-    }
-    const uint32_t edges = via_divider_edges(cycles, true);
-    if (edges == 0) return;
-    // A transfer stops after its eighth shift, which raises the flag; a free-running
-    // rotation goes no further than its eighth here.
-    const uint8_t sr = via.sr;
-    const uint32_t done = std::min<uint32_t>(edges, static_cast<uint32_t>(shifts.count));
-    if (mode == SR_OUT_FREE_T2) {
-        via.sr = std::rotl(sr, static_cast<int>(edges & 7u));
-    } else {
-        via.sr = std::rotl(sr, static_cast<int>(done));
-        via.sr_bits = static_cast<uint8_t>(via.sr_bits + done);
-        if (via.sr_bits == 8) via_raise(IFR_SR);
-    }
-    via.sr_out = (sr >> (8 - done)) & 1;
-}
-
 // A shift register moved by k quiet shift clocks at once. A transfer stops after its
 // eighth shift, which raises the flag.
 [[gnu::always_inline]] static inline void via_shift_by(int mode, uint32_t k) {
@@ -305,23 +272,40 @@ void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
     if (via.sr_bits == 8) via_raise(IFR_SR);
 }
 
-void via_advance_far(int32_t n) {
-    const uint32_t cycles = static_cast<uint32_t>(n);
-    const int mode = via_sr_mode();
+// n cycles on, as via_advance_far; returns the shift edges of timer 2 it clocked, 0
+// outside a transfer under timer 2.
+[[gnu::always_inline]] static inline uint32_t via_advance_edges(uint32_t cycles, int mode) {
     // A shift clocked every cycle moves by n bits, none of them one that changes BLANK
     // or raises the flag.
     if (via.sr_bits < 8 && (mode == SR_IN_CLOCK || mode == SR_OUT_CLOCK)) via_shift_by(mode, cycles);
-    // Any expiry in the stretch is one that does nothing: the counters just wrap.
-    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
-    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
+    via_count_timers(cycles);
     if (cycles <= via.sr_divider) {
         via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
-        return;
+        return 0;
     }
     if (via.sr_bits < 8 && (mode == SR_IN_T2 || mode == SR_OUT_FREE_T2 || mode == SR_OUT_T2)) {
-        via_shift_by(mode, via_divider_edges(cycles, true));
-        return;
+        const uint32_t edges = via_divider_edges(cycles, true);
+        via_shift_by(mode, edges);
+        return edges;
     }
     // With no transfer under timer 2 only the divider and its phase move.
     via_divider_edges(cycles, false);
+    return 0;
 }
+
+void via_advance_shifting(int32_t n, const ViaShifts &shifts) {
+    const int mode = via_sr_mode();
+    const uint8_t sr = via.sr;
+    if (shifts.count == 0 || (mode != SR_OUT_T2 && mode != SR_OUT_FREE_T2)) {
+        const int32_t done = n < shifts.first ? 0 : std::min(shifts.count, (n - shifts.first) / shifts.period + 1);
+        via_advance(n);
+        if (done) via.sr_out = (sr >> (8 - done)) & 1;
+        return;
+    }
+    // Shifting out under timer 2, the common case of dashed lines and raster text: the
+    // edges counted once, for the shifts and for the bit they leave on CB2.
+    const uint32_t done = std::min<uint32_t>(via_advance_edges(static_cast<uint32_t>(n), mode), shifts.count);
+    if (done) via.sr_out = (sr >> (8 - done)) & 1;
+}
+
+void via_advance_far(int32_t n) { via_advance_edges(static_cast<uint32_t>(n), via_sr_mode()); }
