@@ -85,26 +85,36 @@ void audio_stream_power_on() {
 void audio_stream_reset_chip() { psg_chip_reset(); }
 
 constexpr int64_t MAX_RUN = 1 << 20;
+// The most ticks the generator is caught up by in one call, well inside 32 bits.
+constexpr uint64_t CATCH_UP_TICKS = 1u << 30;
 
 // The chip stepped up to the cycle; its samples wait in the batch. Between two
 // changes of the chip's output, however far apart, the counters move in one go.
 static void audio_advance(int64_t cycle) {
     AudioStream &s = audio_stream;
+    if (s.now >= cycle) return;
+    PsgSchedule chip;
+    psg_schedule_start(chip);
+    uint64_t ticks = 0;
     while (s.now < cycle) {
         const int64_t left = cycle - s.now;
-        const int64_t quiet = s.tick_left + int64_t(psg_chip_quiet_ticks() - 1) * PSG_TICK_CYCLES;
+        const int64_t quiet = s.tick_left + int64_t(chip.quiet - 1) * PSG_TICK_CYCLES;
         // A bounded stretch, so that its time in units fits 32 bits.
         const uint32_t run = uint32_t(std::min({left, quiet, MAX_RUN}));
-        audio_integrate(psg_chip_output(), run);
+        audio_integrate(chip.output, run);
         s.now += run;
         if (run < s.tick_left) {
             s.tick_left = static_cast<uint8_t>(s.tick_left - run);
             continue;
         }
         const uint32_t past = run - s.tick_left;
-        psg_chip_run(1 + past / PSG_TICK_CYCLES);
+        const uint32_t n = 1 + past / PSG_TICK_CYCLES;
+        psg_schedule_run(chip, n);
+        ticks += n;
         s.tick_left = static_cast<uint8_t>(PSG_TICK_CYCLES - past % PSG_TICK_CYCLES);
     }
+    for (; ticks > CATCH_UP_TICKS; ticks -= CATCH_UP_TICKS) psg_chip_run(CATCH_UP_TICKS);
+    psg_chip_run(uint32_t(ticks));
 }
 
 void audio_stream_run_to(int64_t cycle) {

@@ -38,7 +38,9 @@ uint32_t psg_noise_register(uint32_t place) {
     return lfsr;
 }
 
-uint8_t psg_chip_noise() { return (noise_bits.bits[psg_chip.noise_place >> 3] >> (psg_chip.noise_place & 7)) & 1; }
+static uint8_t psg_noise_at(uint32_t place) { return (noise_bits.bits[place >> 3] >> (place & 7)) & 1; }
+
+uint8_t psg_chip_noise() { return psg_noise_at(psg_chip.noise_place); }
 
 // The envelope of shape 0 starts falling from 15.
 static constexpr PsgChip psg_power_on() {
@@ -53,19 +55,18 @@ void psg_chip_reset() { psg_chip = psg_power_on(); }
 
 // Periods in ticks. A period register of 0 counts as 1; noise and envelope move on
 // every second tick.
-static uint32_t psg_tone_ticks(int channel) {
-    const PsgChip &c = psg_chip;
+static uint32_t psg_tone_ticks(const PsgChip &c, int channel) {
     const uint32_t tp = c.regs[psg_tone_fine(channel)] | (c.regs[psg_tone_coarse(channel)] & PSG_COARSE_BITS) << 8;
     return tp ? tp : 1;
 }
 
-static uint32_t psg_noise_ticks() {
-    const uint32_t np = psg_chip.regs[PSG_NOISE_PERIOD] & PSG_NOISE_BITS;
+static uint32_t psg_noise_ticks(const PsgChip &c) {
+    const uint32_t np = c.regs[PSG_NOISE_PERIOD] & PSG_NOISE_BITS;
     return 2 * (np ? np : 1);
 }
 
-static uint32_t psg_envelope_ticks() {
-    const uint32_t ep = psg_chip.regs[PSG_ENVELOPE_FINE] | psg_chip.regs[PSG_ENVELOPE_COARSE] << 8;
+static uint32_t psg_envelope_ticks(const PsgChip &c) {
+    const uint32_t ep = c.regs[PSG_ENVELOPE_FINE] | c.regs[PSG_ENVELOPE_COARSE] << 8;
     return 2 * (ep ? ep : 1);
 }
 
@@ -97,8 +98,7 @@ static uint32_t psg_count(uint32_t &count, uint32_t period, uint32_t n) {
 }
 
 // The end of a ramp: the shape's four bits say what follows.
-static void psg_envelope_ramp_end() {
-    PsgChip &c = psg_chip;
+static void psg_envelope_ramp_end(PsgChip &c) {
     const uint8_t shape = c.regs[PSG_ENVELOPE_SHAPE];
     c.envelope_step = 15;
     if (!(shape & PSG_SHAPE_CONT)) {
@@ -113,15 +113,14 @@ static void psg_envelope_ramp_end() {
     }
 }
 
-static void psg_envelope_steps(uint32_t steps) {
-    PsgChip &c = psg_chip;
+static void psg_envelope_steps(PsgChip &c, uint32_t steps) {
     if (c.envelope_holding || steps == 0) return;
     const uint32_t to_end = 16u - c.envelope_step;
     if (steps < to_end) {
         c.envelope_step = static_cast<uint8_t>(c.envelope_step + steps);
         return;
     }
-    psg_envelope_ramp_end();
+    psg_envelope_ramp_end(c);
     if (c.envelope_holding) return;
     // Repeating shapes: whole ramps more, each the other way round with ALT.
     steps -= to_end;
@@ -133,50 +132,157 @@ void psg_chip_run(uint32_t n) {
     PsgChip &c = psg_chip;
     for (int ch = 0; ch < PSG_CHANNELS; ch++) {
         uint32_t count = c.tone_count[ch];
-        c.tone_out[ch] ^= psg_count(count, psg_tone_ticks(ch), n) & 1;
+        c.tone_out[ch] ^= psg_count(count, psg_tone_ticks(c, ch), n) & 1;
         c.tone_count[ch] = static_cast<uint16_t>(count);
     }
     uint32_t count = c.noise_count;
-    c.noise_place = (c.noise_place + psg_count(count, psg_noise_ticks(), n) % PSG_NOISE_SEQUENCE) % PSG_NOISE_SEQUENCE;
+    c.noise_place = (c.noise_place + psg_count(count, psg_noise_ticks(c), n) % PSG_NOISE_SEQUENCE) % PSG_NOISE_SEQUENCE;
     c.noise_count = static_cast<uint8_t>(count);
-    if (!c.envelope_holding) psg_envelope_steps(psg_count(c.envelope_count, psg_envelope_ticks(), n));
+    if (!c.envelope_holding) psg_envelope_steps(c, psg_count(c.envelope_count, psg_envelope_ticks(c), n));
 }
 
 // Ticks until a counter next moves.
 static uint32_t psg_ticks_to_move(uint32_t count, uint32_t period) { return count >= period - 1 ? 1 : period - count; }
 
-static uint8_t psg_channel_level(int channel) {
-    const uint8_t amplitude = psg_chip.regs[psg_amplitude(channel)];
-    return (amplitude & PSG_AMPLITUDE_M) ? psg_chip_envelope_level() : (amplitude & PSG_AMPLITUDE_LEVEL);
+static uint8_t psg_envelope_level(const PsgChip &c) { return static_cast<uint8_t>(c.envelope_step ^ c.envelope_invert); }
+
+static uint8_t psg_channel_level(const PsgChip &c, int channel) {
+    const uint8_t amplitude = c.regs[psg_amplitude(channel)];
+    return (amplitude & PSG_AMPLITUDE_M) ? psg_envelope_level(c) : (amplitude & PSG_AMPLITUDE_LEVEL);
 }
 
-uint32_t psg_chip_quiet_ticks() {
-    const PsgChip &c = psg_chip;
+static float psg_output(const PsgChip &c) {
     const uint8_t mixer = c.regs[PSG_MIXER];
-    uint32_t quiet = UINT32_MAX / 2;
-    for (int ch = 0; ch < PSG_CHANNELS; ch++) {
-        const bool envelope = c.regs[psg_amplitude(ch)] & PSG_AMPLITUDE_M;
-        // A channel held at level 0 changes nothing, whatever its tone and noise do.
-        if (envelope ? (c.envelope_holding && psg_chip_envelope_level() == 0) : psg_channel_level(ch) == 0) continue;
-        if (!(mixer & (PSG_MIXER_TONE_A << ch)))
-            quiet = std::min(quiet, psg_ticks_to_move(c.tone_count[ch], psg_tone_ticks(ch)));
-        if (!(mixer & (PSG_MIXER_NOISE_A << ch)))
-            quiet = std::min(quiet, psg_ticks_to_move(c.noise_count, psg_noise_ticks()));
-        if (envelope && !c.envelope_holding)
-            quiet = std::min(quiet, psg_ticks_to_move(c.envelope_count, psg_envelope_ticks()));
-    }
-    return quiet;
-}
-
-float psg_chip_output() {
-    const PsgChip &c = psg_chip;
-    const uint8_t mixer = c.regs[PSG_MIXER];
-    const bool noise = psg_chip_noise();
+    const bool noise = psg_noise_at(c.noise_place);
     float sum = 0.0f;
     for (int ch = 0; ch < PSG_CHANNELS; ch++) {
         const bool tone = c.tone_out[ch] || (mixer & (PSG_MIXER_TONE_A << ch));
         const bool noisy = noise || (mixer & (PSG_MIXER_NOISE_A << ch));
-        if (tone && noisy) sum += PSG_DAC[psg_channel_level(ch)];
+        if (tone && noisy) sum += PSG_DAC[psg_channel_level(c, ch)];
     }
     return sum;
+}
+
+float psg_chip_output() { return psg_output(psg_chip); }
+
+constexpr int PSG_CLOCK_NOISE = 3;
+constexpr int PSG_CLOCK_ENVELOPE = 4;
+constexpr uint32_t PSG_QUIET_LONG = UINT32_MAX / 2;
+
+// Whether a clock can change the output. A channel held at level 0 changes nothing,
+// whatever its tone and noise do.
+static bool psg_clock_heard(const PsgChip &c, int clock) {
+    const uint8_t mixer = c.regs[PSG_MIXER];
+    bool heard = false;
+    for (int ch = 0; ch < PSG_CHANNELS; ch++) {
+        const bool envelope = c.regs[psg_amplitude(ch)] & PSG_AMPLITUDE_M;
+        if (envelope ? (c.envelope_holding && psg_envelope_level(c) == 0) : psg_channel_level(c, ch) == 0) continue;
+        if (clock == ch) heard |= !(mixer & (PSG_MIXER_TONE_A << ch));
+        if (clock == PSG_CLOCK_NOISE) heard |= !(mixer & (PSG_MIXER_NOISE_A << ch));
+        if (clock == PSG_CLOCK_ENVELOPE) heard |= envelope && !c.envelope_holding;
+    }
+    return heard;
+}
+
+static uint32_t psg_clock_ticks(const PsgChip &c, int clock) {
+    if (clock < PSG_CHANNELS) return psg_tone_ticks(c, clock);
+    return clock == PSG_CLOCK_NOISE ? psg_noise_ticks(c) : psg_envelope_ticks(c);
+}
+
+static uint32_t psg_clock_count(const PsgChip &c, int clock) {
+    if (clock < PSG_CHANNELS) return c.tone_count[clock];
+    return clock == PSG_CLOCK_NOISE ? c.noise_count : c.envelope_count;
+}
+
+static void psg_schedule_quiet(PsgSchedule &s) {
+    s.quiet = PSG_QUIET_LONG;
+    for (int i = 0; i < s.clocks; i++) s.quiet = std::min(s.quiet, s.due[i]);
+}
+
+static uint8_t psg_waves(const PsgChip &c) {
+    return static_cast<uint8_t>(c.tone_out[0] | c.tone_out[1] << 1 | c.tone_out[2] << 2 | psg_noise_at(c.noise_place) << 3);
+}
+
+// The output for the waves now: a tone or the noise repeats a state it had before.
+static void psg_schedule_output(PsgSchedule &s) {
+    const uint16_t bit = static_cast<uint16_t>(1u << s.waves);
+    if (!(s.known & bit)) {
+        s.outputs[s.waves] = psg_output(s.chip);
+        s.known |= bit;
+    }
+    s.output = s.outputs[s.waves];
+}
+
+void psg_schedule_start(PsgSchedule &s) {
+    s.chip = psg_chip;
+    s.clocks = 0;
+    for (int clock = 0; clock < PSG_CLOCKS; clock++) {
+        if (!psg_clock_heard(s.chip, clock)) continue;
+        const uint32_t period = psg_clock_ticks(s.chip, clock);
+        s.clock[s.clocks] = static_cast<uint8_t>(clock);
+        s.period[s.clocks] = period;
+        s.due[s.clocks] = psg_ticks_to_move(psg_clock_count(s.chip, clock), period);
+        s.clocks++;
+    }
+    psg_schedule_quiet(s);
+    s.waves = psg_waves(s.chip);
+    s.known = 0;
+    psg_schedule_output(s);
+}
+
+uint32_t psg_chip_quiet_ticks() {
+    PsgSchedule s;
+    psg_schedule_start(s);
+    return s.quiet;
+}
+
+// The envelope has come to hold: the clocks it silences drop out.
+static void psg_schedule_held(PsgSchedule &s) {
+    int kept = 0;
+    for (int i = 0; i < s.clocks; i++) {
+        if (!psg_clock_heard(s.chip, s.clock[i])) continue;
+        s.clock[kept] = s.clock[i];
+        s.period[kept] = s.period[i];
+        s.due[kept] = s.due[i];
+        kept++;
+    }
+    s.clocks = kept;
+    psg_schedule_quiet(s);
+}
+
+// A clock's move on the copy; true when the envelope comes to hold.
+static bool psg_schedule_move(PsgSchedule &s, int clock) {
+    PsgChip &c = s.chip;
+    if (clock < PSG_CHANNELS) {
+        c.tone_out[clock] ^= 1;
+        s.waves ^= static_cast<uint8_t>(1u << clock);
+        return false;
+    }
+    if (clock == PSG_CLOCK_NOISE) {
+        c.noise_place = c.noise_place + 1 == PSG_NOISE_SEQUENCE ? 0 : c.noise_place + 1;
+        s.waves = static_cast<uint8_t>((s.waves & 7) | psg_noise_at(c.noise_place) << 3);
+        return false;
+    }
+    psg_envelope_steps(c, 1);
+    s.known = 0;  // a new level
+    return c.envelope_holding;
+}
+
+void psg_schedule_run(PsgSchedule &s, uint32_t n) {
+    uint32_t quiet = PSG_QUIET_LONG;
+    bool moved = false, held = false;
+    for (int i = 0; i < s.clocks; i++) {
+        uint32_t due = s.due[i] - n;
+        if (due == 0) {
+            due = s.period[i];
+            moved = true;
+            held |= psg_schedule_move(s, s.clock[i]);
+        }
+        s.due[i] = due;
+        quiet = std::min(quiet, due);
+    }
+    s.quiet = quiet;
+    if (!moved) return;
+    if (held) psg_schedule_held(s);
+    psg_schedule_output(s);
 }

@@ -54,3 +54,31 @@ inline uint8_t psg_chip_envelope_level() {
 }
 // The sum of the three channels' DAC outputs now, 0 to 3.
 float psg_chip_output();
+
+// The generator as the stream steps it between two register writes. With the periods
+// fixed, each counter that can change the output (a tone, the noise, the envelope) is a
+// clock moving every `period` ticks, the next time `due` ticks from now; the others are
+// left alone. The clocks move a copy of the generator, which gives the output at each
+// stretch; the generator itself catches up afterwards with psg_chip_run, in one go, as
+// that many ticks at once leave it exactly as the same ticks in steps do.
+constexpr int PSG_CLOCKS = 5;  // the tones of A, B and C, the noise, the envelope
+
+struct PsgSchedule {
+    PsgChip chip;                  // the copy the clocks move
+    uint8_t clock[PSG_CLOCKS];     // the clocks that can change the output, 0-4
+    uint32_t period[PSG_CLOCKS];   // their periods in ticks, in the same order
+    uint32_t due[PSG_CLOCKS];      // ticks until each next moves, 1 to its period
+    int clocks;                    // how many there are
+    uint32_t quiet;                // the least due: as psg_chip_quiet_ticks says
+    float output;                  // as psg_chip_output says
+    // The output for each state of the three square waves (bits 0-2) and the noise
+    // (bit 3) at the envelope's present level, as worked out so far.
+    uint8_t waves;                 // that state now
+    uint16_t known;                // the states worked out, one bit each
+    float outputs[16];
+};
+
+// The schedule of the generator as it is now.
+void psg_schedule_start(PsgSchedule &s);
+// n ticks, no more than quiet.
+void psg_schedule_run(PsgSchedule &s, uint32_t n);

@@ -2,6 +2,7 @@
 // shift register, the DAC's steps, the 12-bit tone period.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -169,16 +170,17 @@ TEST(PsgChip, RunManyTicksAsOne) {
     }
 }
 
-// The quiet stretch the stream trusts: for as many ticks as psg_chip_quiet_ticks says,
-// the output stays as it is, tick by tick. Random registers and counters, with the
-// noise heard on most channels, the noise's short periods among them.
-TEST(PsgChip, OutputHoldsThroughTheQuietTicks) {
+namespace {
+
+// Random registers and counters, with the noise heard on most channels, the noise's
+// short periods among them, and envelopes short enough to end their ramps.
+struct RandomChip {
     uint32_t seed = 12345;
-    auto next = [&seed](uint32_t n) {
+    uint32_t next(uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
-    };
-    for (int trial = 0; trial < 3000; trial++) {
+    }
+    void make() {
         psg_chip_reset();
         for (int ch = 0; ch < PSG_CHANNELS; ch++) {
             write(psg_tone_fine(ch), uint8_t(next(4) == 0 ? next(256) : next(8)));
@@ -195,11 +197,43 @@ TEST(PsgChip, OutputHoldsThroughTheQuietTicks) {
         psg_chip.noise_place = next(PSG_NOISE_SEQUENCE);
         psg_chip.noise_count = uint8_t(next(70));
         psg_chip_run(next(40));
+    }
+};
+
+}  // namespace
+
+// The quiet stretch the stream trusts: for as many ticks as psg_chip_quiet_ticks says,
+// the output stays as it is, tick by tick.
+TEST(PsgChip, OutputHoldsThroughTheQuietTicks) {
+    RandomChip random;
+    for (int trial = 0; trial < 3000; trial++) {
+        random.make();
         const uint32_t quiet = psg_chip_quiet_ticks();
         const float output = psg_chip_output();
         for (uint32_t t = 1; t < quiet && t < 5000; t++) {
             psg_chip_run(1);
             ASSERT_EQ(psg_chip_output(), output) << "trial " << trial << ": changed at tick " << t << " of " << quiet;
+        }
+    }
+}
+
+// The schedule the stream steps by is the chip stepped by its own counters: after each
+// stretch of up to the quiet ticks, the same output to the bit, the same quiet ticks,
+// through envelopes coming to hold and the noise's sequence starting over.
+TEST(PsgSchedule, FollowsTheChip) {
+    RandomChip random;
+    for (int trial = 0; trial < 2000; trial++) {
+        random.make();
+        if (trial % 4 == 0) psg_chip.noise_place = PSG_NOISE_SEQUENCE - 1 - random.next(3);
+        PsgSchedule s;
+        psg_schedule_start(s);
+        for (int stretch = 0; stretch < 300; stretch++) {
+            ASSERT_EQ(s.quiet, psg_chip_quiet_ticks()) << "trial " << trial << ", stretch " << stretch;
+            const float output = psg_chip_output();
+            ASSERT_EQ(std::memcmp(&s.output, &output, sizeof output), 0) << "trial " << trial << ", stretch " << stretch;
+            const uint32_t n = random.next(3) == 0 ? 1 + random.next(std::min(s.quiet, 5000u)) : std::min(s.quiet, 5000u);
+            psg_schedule_run(s, n);
+            psg_chip_run(n);
         }
     }
 }
