@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "sound/audio_ring.h"
@@ -53,25 +54,56 @@ static void audio_repeat(uint8_t level, uint32_t n) {
 
 static bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
-// The chip's output held for that many cycles.
+// Within this of the midpoint the output stage's level rounds to silence, and it only
+// comes nearer while the input holds.
+constexpr float DC_SETTLING = 1.0f / 1024;
+
+// n whole samples of one mean. Each moves the DC blocker until a sample leaves it as
+// it found it, bit for bit; every sample after that is the same. Once the blocker has
+// taken the input and is as near the midpoint as DC_SETTLING, every sample is silence
+// and only the blocker's decay is worked out, sample by sample, to where it stops.
+static void audio_whole(float mean, uint32_t n) {
+    AudioStream &s = audio_stream;
+    while (n > 0) {
+        if (same_bits(s.dc_in, mean) && std::fabs(s.dc_out) < DC_SETTLING) {
+            for (uint32_t k = 0; k < n; k++) {
+                const float dc_out = mean - s.dc_in + DC_POLE * s.dc_out;
+                if (same_bits(dc_out, s.dc_out)) break;
+                s.dc_out = dc_out;
+            }
+            audio_repeat(AUDIO_SILENCE, n);
+            return;
+        }
+        const float dc_in = s.dc_in, dc_out = s.dc_out;
+        const uint8_t level = audio_emit(mean);
+        n--;
+        if (same_bits(dc_in, s.dc_in) && same_bits(dc_out, s.dc_out)) {
+            audio_repeat(level, n);
+            return;
+        }
+    }
+}
+
+// The chip's output held for that many cycles: the sample begun before completes, whole
+// samples follow, and the next one begins.
 static void audio_integrate(float output, uint32_t cycles) {
     AudioStream &s = audio_stream;
     uint32_t units = cycles * AUDIO_UNITS_PER_CYCLE;
-    while (units >= s.sample_left) {
-        const bool whole = s.sample_left == AUDIO_UNITS_PER_SAMPLE && same_bits(s.sum, 0.0f);
-        const float dc_in = s.dc_in, dc_out = s.dc_out;
+    if (units < s.sample_left) {
+        s.sum += output * float(units);
+        s.sample_left -= units;
+        return;
+    }
+    if (s.sample_left < AUDIO_UNITS_PER_SAMPLE || !same_bits(s.sum, 0.0f)) {
         s.sum += output * float(s.sample_left);
-        const uint8_t level = audio_emit(s.sum / float(AUDIO_UNITS_PER_SAMPLE));
+        audio_emit(s.sum / float(AUDIO_UNITS_PER_SAMPLE));
         units -= s.sample_left;
         s.sum = 0.0f;
         s.sample_left = AUDIO_UNITS_PER_SAMPLE;
-        // A whole sample that left the DC blocker as it found it, bit for bit (silence,
-        // once the blocker has settled): every whole sample after it is the same sum.
-        if (whole && same_bits(dc_in, s.dc_in) && same_bits(dc_out, s.dc_out)) {
-            audio_repeat(level, units / AUDIO_UNITS_PER_SAMPLE);
-            units %= AUDIO_UNITS_PER_SAMPLE;
-        }
     }
+    audio_whole((0.0f + output * float(AUDIO_UNITS_PER_SAMPLE)) / float(AUDIO_UNITS_PER_SAMPLE),
+                units / AUDIO_UNITS_PER_SAMPLE);
+    units %= AUDIO_UNITS_PER_SAMPLE;
     s.sum += output * float(units);
     s.sample_left -= units;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -201,6 +202,33 @@ TEST(AudioStream, SettledStretchesAsSampleBySample) {
     ASSERT_EQ(by_sample.size(), size_t((450000 + 3000000 + 2500000 + 300000 + 40000) * 147 / 10000));
     EXPECT_EQ(play(30000), by_sample);
     EXPECT_EQ(play(500000), by_sample);  // about 7,350 samples a call, within the ring
+}
+
+// What a long stretch leaves in the output stage is what the samples one by one leave,
+// to the bit, as a save state keeps it: a held level cut off while the stage still
+// falls back towards the midpoint, once every sample has become silence, and after
+// the stage has stopped moving.
+TEST(AudioStream, OutputStageAfterAStretchAsSampleBySample) {
+    for (const int64_t cycles : {60000, 1000000, 3000000}) {
+        auto play = [cycles](int64_t step) {
+            SoundFixture f;
+            f.write({{PSG_MIXER, 0x3F}, {PSG_AMPLITUDE_A, 15}});
+            std::vector<uint8_t> out;
+            while (audio_stream.now < cycles) {
+                audio_stream_run_to(std::min(cycles, audio_stream.now + step));
+                f.take(out);
+            }
+            return std::make_pair(out, audio_stream);
+        };
+        const auto [by_sample, sampled] = play(67);
+        const auto [by_stretch, stretched] = play(500000);
+        EXPECT_EQ(by_stretch, by_sample) << cycles << " cycles";
+        auto bits = [](const AudioStream &a) {
+            return std::vector<uint32_t>{std::bit_cast<uint32_t>(a.sum), std::bit_cast<uint32_t>(a.dc_in),
+                                         std::bit_cast<uint32_t>(a.dc_out), a.sample_left, a.tick_left};
+        };
+        EXPECT_EQ(bits(stretched), bits(sampled)) << cycles << " cycles";
+    }
 }
 
 // Silence sits at 128: at power-on, with every register 0, and once a level held by
