@@ -16,13 +16,8 @@ constexpr uint32_t NOISE_START = 1;
 
 static constexpr uint32_t psg_noise_next(uint32_t lfsr) { return (lfsr >> 1) | ((lfsr ^ (lfsr >> 3)) & 1) << 16; }
 
-// Bit 0 of the register at every place of its sequence.
-struct NoiseBits {
-    uint8_t bits[(PSG_NOISE_SEQUENCE + 7) / 8];
-};
-
-static constexpr NoiseBits psg_noise_bits() {
-    NoiseBits n{};
+static constexpr PsgNoiseBits psg_noise_table() {
+    PsgNoiseBits n{};
     uint32_t lfsr = NOISE_START;
     for (uint32_t place = 0; place < PSG_NOISE_SEQUENCE; place++, lfsr = psg_noise_next(lfsr))
         n.bits[place >> 3] |= static_cast<uint8_t>((lfsr & 1) << (place & 7));
@@ -30,15 +25,13 @@ static constexpr NoiseBits psg_noise_bits() {
 }
 
 // Worked out by the compiler: the program starts without stepping the register.
-static constexpr NoiseBits noise_bits = psg_noise_bits();
+constinit const PsgNoiseBits psg_noise_bits = psg_noise_table();
 
 uint32_t psg_noise_register(uint32_t place) {
     uint32_t lfsr = NOISE_START;
     for (uint32_t i = 0; i < place % PSG_NOISE_SEQUENCE; i++) lfsr = psg_noise_next(lfsr);
     return lfsr;
 }
-
-static uint8_t psg_noise_at(uint32_t place) { return (noise_bits.bits[place >> 3] >> (place & 7)) & 1; }
 
 uint8_t psg_chip_noise() { return psg_noise_at(psg_chip.noise_place); }
 
@@ -165,9 +158,6 @@ static float psg_output(const PsgChip &c) {
 
 float psg_chip_output() { return psg_output(psg_chip); }
 
-constexpr int PSG_CLOCK_NOISE = 3;
-constexpr int PSG_CLOCK_ENVELOPE = 4;
-constexpr uint32_t PSG_QUIET_LONG = UINT32_MAX / 2;
 
 // Whether a clock can change the output. A channel held at level 0 changes nothing,
 // whatever its tone and noise do.
@@ -203,14 +193,9 @@ static uint8_t psg_waves(const PsgChip &c) {
     return static_cast<uint8_t>(c.tone_out[0] | c.tone_out[1] << 1 | c.tone_out[2] << 2 | psg_noise_at(c.noise_place) << 3);
 }
 
-// The output for the waves now: a tone or the noise repeats a state it had before.
-static void psg_schedule_output(PsgSchedule &s) {
-    const uint16_t bit = static_cast<uint16_t>(1u << s.waves);
-    if (!(s.known & bit)) {
-        s.outputs[s.waves] = psg_output(s.chip);
-        s.known |= bit;
-    }
-    s.output = s.outputs[s.waves];
+void psg_schedule_work_out(PsgSchedule &s) {
+    s.outputs[s.waves] = psg_output(s.chip);
+    s.known = static_cast<uint16_t>(s.known | 1u << s.waves);
 }
 
 void psg_schedule_start(PsgSchedule &s) {
@@ -236,8 +221,13 @@ uint32_t psg_chip_quiet_ticks() {
     return s.quiet;
 }
 
-// The envelope has come to hold: the clocks it silences drop out.
-static void psg_schedule_held(PsgSchedule &s) {
+bool psg_schedule_envelope(PsgSchedule &s) {
+    psg_envelope_steps(s.chip, 1);
+    s.known = 0;  // a new level
+    return s.chip.envelope_holding;
+}
+
+void psg_schedule_held(PsgSchedule &s) {
     int kept = 0;
     for (int i = 0; i < s.clocks; i++) {
         if (!psg_clock_heard(s.chip, s.clock[i])) continue;
@@ -248,41 +238,4 @@ static void psg_schedule_held(PsgSchedule &s) {
     }
     s.clocks = kept;
     psg_schedule_quiet(s);
-}
-
-// A clock's move on the copy; true when the envelope comes to hold.
-static bool psg_schedule_move(PsgSchedule &s, int clock) {
-    PsgChip &c = s.chip;
-    if (clock < PSG_CHANNELS) {
-        c.tone_out[clock] ^= 1;
-        s.waves ^= static_cast<uint8_t>(1u << clock);
-        return false;
-    }
-    if (clock == PSG_CLOCK_NOISE) {
-        c.noise_place = c.noise_place + 1 == PSG_NOISE_SEQUENCE ? 0 : c.noise_place + 1;
-        s.waves = static_cast<uint8_t>((s.waves & 7) | psg_noise_at(c.noise_place) << 3);
-        return false;
-    }
-    psg_envelope_steps(c, 1);
-    s.known = 0;  // a new level
-    return c.envelope_holding;
-}
-
-void psg_schedule_run(PsgSchedule &s, uint32_t n) {
-    uint32_t quiet = PSG_QUIET_LONG;
-    bool moved = false, held = false;
-    for (int i = 0; i < s.clocks; i++) {
-        uint32_t due = s.due[i] - n;
-        if (due == 0) {
-            due = s.period[i];
-            moved = true;
-            held |= psg_schedule_move(s, s.clock[i]);
-        }
-        s.due[i] = due;
-        quiet = std::min(quiet, due);
-    }
-    s.quiet = quiet;
-    if (!moved) return;
-    if (held) psg_schedule_held(s);
-    psg_schedule_output(s);
 }

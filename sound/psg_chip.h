@@ -47,6 +47,12 @@ uint32_t psg_chip_quiet_ticks();
 
 // The shift register's state at its place (bit 0 is the noise), and the noise now.
 uint32_t psg_noise_register(uint32_t place);
+// Bit 0 of the register at every place of its sequence, eight places a byte.
+struct PsgNoiseBits {
+    uint8_t bits[(PSG_NOISE_SEQUENCE + 7) / 8];
+};
+extern const PsgNoiseBits psg_noise_bits;
+inline uint8_t psg_noise_at(uint32_t place) { return (psg_noise_bits.bits[place >> 3] >> (place & 7)) & 1; }
 uint8_t psg_chip_noise();
 // The envelope's level now, 0-15.
 inline uint8_t psg_chip_envelope_level() {
@@ -78,7 +84,50 @@ struct PsgSchedule {
     float outputs[16];
 };
 
+constexpr int PSG_CLOCK_NOISE = 3;
+constexpr int PSG_CLOCK_ENVELOPE = 4;
+constexpr uint32_t PSG_QUIET_LONG = UINT32_MAX / 2;
+
 // The schedule of the generator as it is now.
 void psg_schedule_start(PsgSchedule &s);
-// n ticks, no more than quiet.
-void psg_schedule_run(PsgSchedule &s, uint32_t n);
+// The rare parts of a run: the output for waves not met before; the envelope's step,
+// true when it comes to hold; the clocks left when it has.
+void psg_schedule_work_out(PsgSchedule &s);
+bool psg_schedule_envelope(PsgSchedule &s);
+void psg_schedule_held(PsgSchedule &s);
+
+inline void psg_schedule_output(PsgSchedule &s) {
+    if (!(s.known & 1u << s.waves)) psg_schedule_work_out(s);
+    s.output = s.outputs[s.waves];
+}
+
+// n ticks, no more than quiet. Inline: the stream runs the schedule at every change
+// of the output, tens of thousands of times a second with the noise heard.
+inline void psg_schedule_run(PsgSchedule &s, uint32_t n) {
+    PsgChip &c = s.chip;
+    uint32_t quiet = PSG_QUIET_LONG;
+    bool moved = false, held = false;
+    for (int i = 0; i < s.clocks; i++) {
+        uint32_t due = s.due[i] - n;
+        if (due == 0) {
+            due = s.period[i];
+            moved = true;
+            const int clock = s.clock[i];
+            if (clock < PSG_CHANNELS) {
+                c.tone_out[clock] ^= 1;
+                s.waves = static_cast<uint8_t>(s.waves ^ 1u << clock);
+            } else if (clock == PSG_CLOCK_NOISE) {
+                c.noise_place = c.noise_place + 1 == PSG_NOISE_SEQUENCE ? 0 : c.noise_place + 1;
+                s.waves = static_cast<uint8_t>((s.waves & 7) | psg_noise_at(c.noise_place) << 3);
+            } else {
+                held = psg_schedule_envelope(s);
+            }
+        }
+        s.due[i] = due;
+        quiet = quiet < due ? quiet : due;
+    }
+    s.quiet = quiet;
+    if (!moved) return;
+    if (held) psg_schedule_held(s);
+    psg_schedule_output(s);
+}
