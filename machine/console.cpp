@@ -301,6 +301,22 @@ static const uint8_t via_write_effects[16] = {
     CHANGES_BEAM,                // ORA without handshake
 };
 
+// After a port write: whether the beam's quiet stretch, which reaches the write's time,
+// holds as it was. A beam that stands still (RAMP off, or ZERO held) runs at no rate, so
+// the rates and holds the write changed do not move it; what could is a change of its
+// controls or brightness, which a port write makes only through a handshake line, PB7
+// where ORB drives it, or the multiplexer sampling the brightness. The drawing code sets
+// up every line so, the beam standing still between lines.
+static inline bool machine_port_keeps_beam_end(int reg) {
+    if ((via.orb & (ORB_MUX_CHANNEL | ORB_MUX_SWITCH)) == MUX_BRIGHTNESS << 1) return false;
+    if (reg == VIA_ORB) {
+        if (!(via.acr & ACR_PB7_T1) || via_handshakes(via_cb2_control())) return false;
+    } else if (reg == VIA_ORA && via_handshakes(via_ca2_control())) {
+        return false;
+    }
+    return via_pb7() || !via.ca2;
+}
+
 // A port: the VIA's counters may stay behind, as nothing they move is touched, and
 // neither what the processor could see of the VIA nor the IRQ line changes, so the
 // run's limit holds.
@@ -309,9 +325,9 @@ static void machine_port_write(int reg, uint8_t value) {
     const bool pulse = via_write_port(reg, value);
     if (reg != VIA_ORB) beam_dac(value);
     machine_ports_written();
-    // The beam stands at the write's time: its new quiet stretch is known now, which spares
-    // the next access the query.
-    machine_know_beam_end();
+    // Else the beam stands at the write's time: its new quiet stretch is known now, which
+    // spares the next access the query.
+    if (!machine_port_keeps_beam_end(reg)) machine_know_beam_end();
     // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
     // ends after the next cycle. One started by an earlier access at the same time
     // has ended it already.
