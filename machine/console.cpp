@@ -141,6 +141,17 @@ static void machine_settle_events(int64_t t) {
             machine_know_stepped_beam_end(c);
             continue;
         }
+        // Timer 1's expiry with the VIA's other parts quiet through it, most events of the
+        // drawing code: the VIA up to and through it in one go. Its shift register's stretch
+        // cannot start here, as the processor sees the expiry.
+        if (end < via_others_end && via_quiet_timer1() == end - via_at && !via_pulse_low()) {
+            via_advance_to_timer1_expiry(int32_t(end + 1 - via_at));
+            beam_step(machine_beam_controls());
+            via_at = beam_at = end + 1;
+            machine_know_timer1_end();
+            beam_end = END_NOT_KNOWN;
+            continue;
+        }
         machine_bring_via(end);
         if (machine_settle_shifts(t)) {
             // The shifts went on up to t: both chips stand there, their ends unknown.
