@@ -146,10 +146,12 @@ static void machine_settle_events(int64_t t) {
         // cannot start here, as the processor sees the expiry.
         if (end < via_others_end && via_quiet_timer1() == end - via_at && !via_pulse_low()) {
             via_advance_to_timer1_expiry(int32_t(end + 1 - via_at));
-            beam_step(machine_beam_controls());
+            const BeamControls c = machine_beam_controls();
+            beam_step(c);
             via_at = beam_at = end + 1;
             machine_know_timer1_end();
-            beam_end = END_NOT_KNOWN;
+            // With no pulse to end, the controls the beam was stepped with hold.
+            machine_know_stepped_beam_end(c);
             continue;
         }
         machine_bring_via(end);
