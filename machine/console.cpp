@@ -358,10 +358,20 @@ static void machine_sr_write(uint8_t value) {
     const bool quiet = via_sr_write_stays_quiet(value) && via_lines_forever();
     via_write_sr(value);
     // Quiet, the ends and so the run's limit hold; only the flag it cleared may move the line.
-    if (quiet)
+    if (quiet) {
         machine_check_irq();
-    else
-        machine_recheck(CHANGES_VIA);
+        return;
+    }
+    // With its interrupt off no flag of the new transfer's is seen: the VIA's seen end, and
+    // so the run's limit, hold, and the quiet stretch ends here at the latest. Most such
+    // writes turn BLANK over in their first shift.
+    if (!(via.ier & IFR_SR) && via_end != END_NOT_KNOWN) {
+        via_end = via_at;
+        via_others_end = END_NOT_KNOWN;
+        machine_check_irq();
+        return;
+    }
+    machine_recheck(CHANGES_VIA);
 }
 
 // CA2 and CB2: no pulse is low after a PCR write, and the VIA's ends do not depend on
