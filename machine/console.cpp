@@ -144,7 +144,8 @@ static void machine_settle_events(int64_t t) {
         // Timer 1's expiry with the VIA's other parts quiet through it, most events of the
         // drawing code: the VIA up to and through it in one go. Its shift register's stretch
         // cannot start here, as the processor sees the expiry.
-        if (end < via_others_end && via_quiet_timer1() == end - via_at && !via_pulse_low()) {
+        if (end < via_others_end && end - via_at == via.t1_counter && via_quiet_timer1() != VIA_QUIET_FOREVER &&
+            !via_pulse_low()) {
             via_advance_to_timer1_expiry(int32_t(end + 1 - via_at));
             const BeamControls c = machine_beam_controls();
             beam_step(c);
