@@ -265,9 +265,8 @@ static const ViaReadNeed via_read_needs[16] = {
 // IFR as it stands now. Within a quiet stretch only the shift register's flag may
 // rise, while its interrupt is off, at a time known in advance: the VIA need not be
 // brought up to date, and the value is final, as a pure read's is, once it has risen.
-// Out of line, as a transfer is rarely under way at a poll: the polling loops read IFR
-// most of all the registers.
-[[gnu::noinline]] static uint8_t machine_read_ifr_shifting() {
+static uint8_t machine_read_ifr() {
+    if (!via_sr_flag_due()) return via.ifr;
     if (via.ier & IFR_SR) {
         cpu_side_effects = 1;
         machine_catch_up(CHANGES_VIA);
@@ -278,9 +277,9 @@ static const ViaReadNeed via_read_needs[16] = {
     return via.ifr;
 }
 
-static inline uint8_t machine_read_ifr() { return via_sr_flag_due() ? machine_read_ifr_shifting() : via.ifr; }
-
-[[gnu::noinline]] static uint8_t machine_via_read_register(int reg) {
+uint8_t machine_via_read(int reg) {
+    reg &= 0xF;
+    if (reg == VIA_IFR) return machine_read_ifr();
     const ViaReadNeed need = via_read_needs[reg];
     // A read that needs nothing returns the same until something happens: the
     // processor may count the rounds of a loop that only polls it. The others may not.
@@ -292,12 +291,6 @@ static inline uint8_t machine_read_ifr() { return via_sr_flag_due() ? machine_re
     // ORA's handshake, a timer stopped (timer 1's PB7 rises), the shift restarted.
     if (need == READ_CHANGES) machine_recheck(CHANGES_VIA | CHANGES_BEAM);
     return value;
-}
-
-uint8_t machine_via_read(int reg) {
-    reg &= 0xF;
-    if (reg == VIA_IFR) return machine_read_ifr();
-    return machine_via_read_register(reg);
 }
 
 // What each register's write changes. The latches are read only at an expiry, which
