@@ -158,7 +158,6 @@ static float psg_output(const PsgChip &c) {
 
 float psg_chip_output() { return psg_output(psg_chip); }
 
-
 // Whether a clock can change the output. A channel held at level 0 changes nothing,
 // whatever its tone and noise do.
 static bool psg_clock_heard(const PsgChip &c, int clock) {
@@ -227,6 +226,7 @@ bool psg_schedule_envelope(PsgSchedule &s) {
     return s.chip.envelope_holding;
 }
 
+// The envelope has come to hold: the clocks it silences drop out.
 void psg_schedule_held(PsgSchedule &s) {
     int kept = 0;
     for (int i = 0; i < s.clocks; i++) {
