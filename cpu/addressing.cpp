@@ -101,15 +101,17 @@ static uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
     return {ea, mode.cycles};
 }
 
-// The forms most programs use, those that read no byte after a post-byte that lies
-// in the page map, decoded with no call: the compiler then saves no registers for
-// them, which was most of their cost. Every other post-byte goes to the decoder
-// above, with nothing done yet (a tail call).
-IndexedEa ea_indexed_decode() {
+// The forms most programs use, decoded with no call: the compiler then saves no
+// registers for them, which was most of their cost. With Whole false only the
+// post-byte is known to lie in page, and the forms that read no further byte are
+// decoded here; with Whole true the instruction's offset bytes lie there too (see
+// FetchPage), and every form that reads no address through the bus is. Every
+// other post-byte goes to the decoder above, with nothing done yet (a tail call).
+template <bool Whole>
+[[gnu::always_inline]] static inline IndexedEa ea_indexed_quick(const uint8_t *page) {
     const unsigned pc = cpu.pc;
-    const uint8_t *page = cpu_pages.read[pc >> 8];
-    if (!page) return ea_indexed_hooked();
-    const uint8_t post = page[pc & 0xFF];
+    const uint8_t *bytes = page + (pc & 0xFF);
+    const uint8_t post = bytes[0];
     uint16_t &r = *index_regs[(post >> 5) & 3];
     if (!(post & POST_NOT_OFFSET5)) {
         cpu.pc = uint16_t(pc + 1);
@@ -119,6 +121,7 @@ IndexedEa ea_indexed_decode() {
 
     const IndexedMode &mode = indexed_modes[post & 0x1F];
     uint16_t ea;
+    unsigned length = 1;  // the post-byte and the offset bytes
     switch (mode.form) {
     case IDX_INC1: ea = r; r = uint16_t(r + 1); break;
     case IDX_INC2: ea = r; r = uint16_t(r + 2); break;
@@ -128,11 +131,40 @@ IndexedEa ea_indexed_decode() {
     case IDX_ACC_B: ea = uint16_t(r + sign_extend8(cpu.b)); break;
     case IDX_ACC_A: ea = uint16_t(r + sign_extend8(cpu.a)); break;
     case IDX_ACC_D: ea = uint16_t(r + get_d()); break;
+    case IDX_OFF8:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(r + sign_extend8(bytes[1]));
+        length = 2;
+        break;
+    case IDX_OFF16:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(r + (bytes[1] << 8 | bytes[2]));
+        length = 3;
+        break;
+    // PC-relative offsets count from the byte after the offset.
+    case IDX_PCR8:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(pc + 2 + sign_extend8(bytes[1]));
+        length = 2;
+        break;
+    case IDX_PCR16:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(pc + 3 + (bytes[1] << 8 | bytes[2]));
+        length = 3;
+        break;
     default: return ea_indexed_hooked();
     }
-    cpu.pc = uint16_t(pc + 1);
+    cpu.pc = uint16_t(pc + length);
     return {ea, mode.cycles};
 }
+
+IndexedEa ea_indexed_decode() {
+    const uint8_t *page = cpu_pages.read[cpu.pc >> 8];
+    if (!page) return ea_indexed_hooked();
+    return ea_indexed_quick<false>(page);
+}
+
+IndexedEa ea_indexed_paged(const uint8_t *page) { return ea_indexed_quick<true>(page); }
 
 // Words cost 2 cycles and bytes 1. After a full push the stack pointer addresses
 // CC, with A, B, DP, X, Y, the other pointer and PC above it.

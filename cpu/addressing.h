@@ -40,8 +40,13 @@ struct IndexedEa {
     uint16_t cycles;
 };
 IndexedEa ea_indexed_decode();
-[[gnu::always_inline]] inline uint16_t ea_indexed(int &cycles) {
-    const IndexedEa e = ea_indexed_decode();
+// The same, for an instruction whose bytes all lie in page (see FetchPage).
+IndexedEa ea_indexed_paged(const uint8_t *page);
+[[gnu::always_inline]] inline IndexedEa ea_indexed_decode(FetchMapped) { return ea_indexed_decode(); }
+[[gnu::always_inline]] inline IndexedEa ea_indexed_decode(FetchPage from) { return ea_indexed_paged(from.page); }
+template <class Fetch = FetchMapped>
+[[gnu::always_inline]] inline uint16_t ea_indexed(int &cycles, Fetch from = {}) {
+    const IndexedEa e = ea_indexed_decode(from);
     cycles += e.cycles;
     return e.ea;
 }
