@@ -4,10 +4,11 @@
 Each glyph is drawn on a grid 8 wide and 12 high, origin at the bottom left, y up.
 A glyph is a list of strokes; a stroke is a list of grid points joined by lines.
 The ROM draws a glyph as a pattern list ({pattern, dy, dx}..., 1): it moves from
-the cell's origin to the first point of each stroke with the beam off, draws to the
-others with the beam on, and ends with a blank move to the next cell's origin. One
-grid step is 8 on the DAC, so a glyph is 96 x scale beam units high and a cell
-88 x scale wide (the glyph 64, the gap 24).
+the cell's origin to the first point of each stroke with the beam off (unless the
+beam is already there) and draws to the others with the beam on. After the list's
+end come dy, dx of the blank move to the next cell's origin, which the ROM adds to
+the next glyph's first move. One grid step is 8 on the DAC, so a glyph is 96 x
+scale beam units high and a cell 88 x scale wide (the glyph 64, the gap 24).
 
 Run it after changing a glyph: python3 data/rom/font.py > data/rom/font.asm
 """
@@ -83,15 +84,14 @@ def packets(strokes):
     for stroke in strokes:
         points = [tuple(int(v) for v in p.split(',')) for p in stroke.split()]
         for i, (px, py) in enumerate(points):
-            if i == 0 and (px, py) == (x, y) and out and out[-1][0] == 0xFF:
-                continue  # the stroke goes on from where the beam already is
+            if i == 0 and (px, py) == (x, y):
+                continue  # the stroke starts where the beam already is
             pattern = 0x00 if i == 0 else 0xFF
             out.append((pattern, (py - y) * STEP, (px - x) * STEP))
             x, y = px, py
-    out.append((0x00, -y * STEP, (ADVANCE - x) * STEP))
     for _, dy, dx in out:
         assert -128 <= dy <= 127 and -128 <= dx <= 127
-    return out
+    return out, (-y * STEP, (ADVANCE - x) * STEP)
 
 
 def label(code):
@@ -100,7 +100,8 @@ def label(code):
 
 def main():
     print("; The ROM's vector font: one pattern list per character, written by font.py.")
-    print("; Each list starts at the cell's bottom-left corner and ends at the next cell's.")
+    print("; Each list starts at the cell's bottom-left corner; after its end, the move to the")
+    print("; next cell's.")
     print("; Codes $20-$5F have an entry in font_index; a code without a glyph draws as a space.")
     print()
     print("font_index")
@@ -111,15 +112,19 @@ def main():
             names.append(label(c) if chr(c) in GLYPHS else label(0x20))
         print("        FDB   " + ",".join(names))
     print()
-    for c in codes:
-        ch = chr(c)
-        if ch not in GLYPHS:
-            continue
-        body = packets(GLYPHS[ch])
-        print("%s  ; %s" % (label(c), ch if ch != ' ' else "space"))
-        for pattern, dy, dx in body:
-            print("        FCB   $%02X,%d,%d" % (pattern, dy, dx))
-        print("        FCB   1")
+    glyphs = {c: packets(GLYPHS[chr(c)]) for c in codes if chr(c) in GLYPHS}
+    # The ROM adds a glyph's move to the next cell to the next glyph's first move.
+    # Only the sum of the dx may leave a byte's range (the ROM then makes two moves);
+    # the dy always fit.
+    for _, (ady, _) in glyphs.values():
+        for body, _ in glyphs.values():
+            if body and body[0][0] == 0x00:
+                assert -128 <= ady + body[0][1] <= 127
+    for c, (body, (dy, dx)) in glyphs.items():
+        print("%s  ; %s" % (label(c), chr(c) if c != 0x20 else "space"))
+        for pattern, pdy, pdx in body:
+            print("        FCB   $%02X,%d,%d" % (pattern, pdy, pdx))
+        print("        FCB   1,%d,%d" % (dy, dx))
     print("font_end")
 
 

@@ -1,5 +1,7 @@
 // Cartridges under our system ROM: the header check, the title screen, the start of
 // the program, and the trap screen of a system call the ROM does not provide.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "rom_fixture.h"
@@ -187,6 +189,24 @@ TEST(RomCart, EveryUnusedAddressTraps) {
             expect_trap_screen(what, rom_frames.back(), digits);
             EXPECT_EQ(psg_get(8) | psg_get(9) | psg_get(10), 0) << what << ": sound off on the trap screen";
         }
+    }
+}
+
+// The trap screen's address goes through the ROM's vector font, which makes each
+// glyph's move to the next cell and the next glyph's first move as one stroke where
+// their sum fits the DAC. Texts put in its place: pairs whose sum does not fit (two
+// moves), pairs that fit, glyphs that start with a line, a space: every glyph in its cell.
+TEST(RomCart, TrapScreenDrawsEveryGlyphInItsCell) {
+    const uint16_t address = trap_addresses().front();
+    std::vector<uint8_t> image = header(8, 1, 4);
+    image.resize(image.size() - 7);
+    image.insert(image.end(), {0xBD, uint8_t(address >> 8), uint8_t(address), 0x20, 0xFE});  // JSR, then BRA *
+    rom_boot(image.data(), image.size());
+    rom_run_frames(STARTED_FRAMES);
+    for (const char *text : {"5456", "B9DC", "0123", "ABDF", "E 7X"}) {
+        std::memcpy(&ram[rom_symbol("rom_trap_text") & 0x3FF], text, 4);
+        rom_run_frames(2);
+        expect_trap_screen(text, rom_frames.back(), text);
     }
 }
 

@@ -134,12 +134,15 @@ inline std::vector<Line> rom_text_lines(const std::string &text, int scale) {
         if (code >= 0x60) code -= 0x20;
         code = code >= 0x20 ? code - 0x20 : 0;
         uint16_t glyph = uint16_t(rom_byte(uint16_t(index + 2 * code)) << 8 | rom_byte(uint16_t(index + 2 * code + 1)));
-        for (uint16_t p = glyph; int8_t(rom_byte(p)) <= 0; p += 3) {
+        // The pattern list, then after its end the move to the next cell.
+        uint16_t p = glyph;
+        for (;; p += 3) {
             int32_t nx = x + int8_t(rom_byte(uint16_t(p + 2))) * scale;
             int32_t ny = y - int8_t(rom_byte(uint16_t(p + 1))) * scale;
             if (rom_byte(p) == 0xFF) lines.push_back({x, y, nx, ny});
             x = nx;
             y = ny;
+            if (int8_t(rom_byte(p)) > 0) break;
         }
     }
     return lines;
