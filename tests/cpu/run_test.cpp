@@ -166,7 +166,7 @@ void edge_install(const EdgeInstruction &e, uint16_t at) {
     cpu.x = 0x4000;
     for (int i = 0; i < 0x40; i++) test_memory[0x4000 + i] = uint8_t(0xA0 + i);
     for (std::size_t i = 0; i < e.bytes.size(); i++) test_memory[uint16_t(at + i)] = e.bytes[i];
-    // The bytes after the instruction differ from the ones an edge window may hold.
+    // Distinct bytes after the instruction, so that one read from the wrong place shows.
     for (std::size_t i = e.bytes.size(); i < 8; i++) test_memory[uint16_t(at + i)] = uint8_t(0xE0 + i);
 }
 
