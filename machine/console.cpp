@@ -141,6 +141,20 @@ static void machine_settle_events(int64_t t) {
             machine_know_stepped_beam_end(c);
             continue;
         }
+        // Timer 1's expiry with the VIA's other parts quiet through it, most events of the
+        // drawing code: the VIA up to and through it in one go. Its shift register's stretch
+        // cannot start here, as the processor sees the expiry.
+        if (end < via_others_end && end - via_at == via.t1_counter && via_quiet_timer1() != VIA_QUIET_FOREVER &&
+            !via_pulse_low()) {
+            via_advance_to_timer1_expiry(int32_t(end + 1 - via_at));
+            const BeamControls c = machine_beam_controls();
+            beam_step(c);
+            via_at = beam_at = end + 1;
+            machine_know_timer1_end();
+            // With no pulse to end, the controls the beam was stepped with hold.
+            machine_know_stepped_beam_end(c);
+            continue;
+        }
         machine_bring_via(end);
         if (machine_settle_shifts(t)) {
             // The shifts went on up to t: both chips stand there, their ends unknown.
@@ -301,6 +315,22 @@ static const uint8_t via_write_effects[16] = {
     CHANGES_BEAM,                // ORA without handshake
 };
 
+// After a port write: whether the beam's quiet stretch, which reaches the write's time,
+// holds as it was. A beam that stands still (RAMP off, or ZERO held) runs at no rate, so
+// the rates and holds the write changed do not move it; what could is a change of its
+// controls or brightness, which a port write makes only through a handshake line, PB7
+// where ORB drives it, or the multiplexer sampling the brightness. The drawing code sets
+// up every line so, the beam standing still between lines.
+static inline bool machine_port_keeps_beam_end(int reg) {
+    if ((via.orb & (ORB_MUX_CHANNEL | ORB_MUX_SWITCH)) == MUX_BRIGHTNESS << 1) return false;
+    if (reg == VIA_ORB) {
+        if (!(via.acr & ACR_PB7_T1) || via_handshakes(via_cb2_control())) return false;
+    } else if (reg == VIA_ORA && via_handshakes(via_ca2_control())) {
+        return false;
+    }
+    return via_pb7() || !via.ca2;
+}
+
 // A port: the VIA's counters may stay behind, as nothing they move is touched, and
 // neither what the processor could see of the VIA nor the IRQ line changes, so the
 // run's limit holds.
@@ -309,9 +339,9 @@ static void machine_port_write(int reg, uint8_t value) {
     const bool pulse = via_write_port(reg, value);
     if (reg != VIA_ORB) beam_dac(value);
     machine_ports_written();
-    // The beam stands at the write's time: its new quiet stretch is known now, which spares
-    // the next access the query.
-    machine_know_beam_end();
+    // Else the beam stands at the write's time: its new quiet stretch is known now, which
+    // spares the next access the query.
+    if (!machine_port_keeps_beam_end(reg)) machine_know_beam_end();
     // A handshake that starts a pulse ends the VIA's quiet stretch here: the pulse
     // ends after the next cycle. One started by an earlier access at the same time
     // has ended it already.
@@ -329,10 +359,20 @@ static void machine_sr_write(uint8_t value) {
     const bool quiet = via_sr_write_stays_quiet(value) && via_lines_forever();
     via_write_sr(value);
     // Quiet, the ends and so the run's limit hold; only the flag it cleared may move the line.
-    if (quiet)
+    if (quiet) {
         machine_check_irq();
-    else
-        machine_recheck(CHANGES_VIA);
+        return;
+    }
+    // With its interrupt off no flag of the new transfer's is seen: the VIA's seen end, and
+    // so the run's limit, hold, and the quiet stretch ends here at the latest. Most such
+    // writes turn BLANK over in their first shift.
+    if (!(via.ier & IFR_SR) && via_end != END_NOT_KNOWN) {
+        via_end = via_at;
+        via_others_end = END_NOT_KNOWN;
+        machine_check_irq();
+        return;
+    }
+    machine_recheck(CHANGES_VIA);
 }
 
 // CA2 and CB2: no pulse is low after a PCR write, and the VIA's ends do not depend on

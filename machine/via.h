@@ -294,3 +294,10 @@ inline void via_advance(int32_t n) {
 // waiting to end, and with a free-running rotation no further than its eighth shift;
 // `shifts` is via_shifts_out() as it was before.
 void via_advance_shifting(int32_t n, const ViaShifts &shifts);
+// n cycles at once whose last one is timer 1's expiry, the rest of the VIA quiet through
+// all n: exactly what n times via_step and via_end_pulses would do, with no pulse low.
+// The counters wrap in the expiry cycle as they do in via_step, before the expiry acts.
+inline void via_advance_to_timer1_expiry(int32_t n) {
+    via_advance(n);
+    via_timer1_expired();
+}
