@@ -6,36 +6,8 @@
 #include "cpu/cpu.h"
 #include "cpu/fault.h"
 
-// Post-byte bit 7 clear: a 5-bit signed offset in bits 0-4. Set: bit 4 selects
-// indirection and bits 0-3 the form. Bits 5-6 select R in both cases.
-constexpr uint8_t POST_NOT_OFFSET5 = 0x80;
-constexpr uint8_t POST_INDIRECT = 0x10;
-constexpr uint8_t POST_EXTENDED_INDIRECT = 0x9F;  // [n]: the only 0x1F row with a meaning
-
-enum IndexedForm : uint8_t {
-    IDX_UNDEFINED,
-    IDX_INC1,    // ,R+
-    IDX_INC2,    // ,R++
-    IDX_DEC1,    // ,-R
-    IDX_DEC2,    // ,--R
-    IDX_ZERO,    // ,R
-    IDX_ACC_B,   // B,R
-    IDX_ACC_A,   // A,R
-    IDX_OFF8,    // n,R with an 8-bit n
-    IDX_OFF16,   // n,R with a 16-bit n
-    IDX_ACC_D,   // D,R
-    IDX_PCR8,    // n,PCR with an 8-bit n
-    IDX_PCR16,   // n,PCR with a 16-bit n
-    IDX_EXTENDED,  // [n]
-};
-
-struct IndexedMode {
-    IndexedForm form;
-    uint8_t cycles;  // added to the instruction's base count
-};
-
 // By the post-byte's low five bits (bit 7 set); rows 0x10-0x1F are the indirect forms.
-static const IndexedMode indexed_modes[32] = {
+const IndexedMode indexed_modes[32] = {
     {IDX_INC1, 2},      {IDX_INC2, 3},      {IDX_DEC1, 2},      {IDX_DEC2, 3},       // 0x00
     {IDX_ZERO, 0},      {IDX_ACC_B, 1},     {IDX_ACC_A, 1},     {IDX_UNDEFINED, 0},  // 0x04
     {IDX_OFF8, 1},      {IDX_OFF16, 4},     {IDX_UNDEFINED, 0}, {IDX_ACC_D, 4},      // 0x08
@@ -51,10 +23,10 @@ static bool indexed_undefined(const IndexedMode &mode, uint8_t post) {
     return mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT);
 }
 
-static uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
+uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
 
 // The decoder through cpu_fetch8 and cpu_read16, which may call the hooks.
-[[gnu::noinline]] static IndexedEa ea_indexed_hooked() {
+[[gnu::noinline]] IndexedEa ea_indexed_hooked() {
     uint8_t post = cpu_fetch8();
     uint16_t &r = *index_regs[(post >> 5) & 3];
 
@@ -101,37 +73,10 @@ static uint16_t *const index_regs[4] = {&cpu.x, &cpu.y, &cpu.u, &cpu.s};
     return {ea, mode.cycles};
 }
 
-// The forms most programs use, those that read no byte after a post-byte that lies
-// in the page map, decoded with no call: the compiler then saves no registers for
-// them, which was most of their cost. Every other post-byte goes to the decoder
-// above, with nothing done yet (a tail call).
 IndexedEa ea_indexed_decode() {
-    const unsigned pc = cpu.pc;
-    const uint8_t *page = cpu_pages.read[pc >> 8];
+    const uint8_t *page = cpu_pages.read[cpu.pc >> 8];
     if (!page) return ea_indexed_hooked();
-    const uint8_t post = page[pc & 0xFF];
-    uint16_t &r = *index_regs[(post >> 5) & 3];
-    if (!(post & POST_NOT_OFFSET5)) {
-        cpu.pc = uint16_t(pc + 1);
-        return {uint16_t(r + (post & 0x0F) - (post & 0x10)), 1};
-    }
-    if (post & POST_INDIRECT) return ea_indexed_hooked();
-
-    const IndexedMode &mode = indexed_modes[post & 0x1F];
-    uint16_t ea;
-    switch (mode.form) {
-    case IDX_INC1: ea = r; r = uint16_t(r + 1); break;
-    case IDX_INC2: ea = r; r = uint16_t(r + 2); break;
-    case IDX_DEC1: ea = r = uint16_t(r - 1); break;
-    case IDX_DEC2: ea = r = uint16_t(r - 2); break;
-    case IDX_ZERO: ea = r; break;
-    case IDX_ACC_B: ea = uint16_t(r + sign_extend8(cpu.b)); break;
-    case IDX_ACC_A: ea = uint16_t(r + sign_extend8(cpu.a)); break;
-    case IDX_ACC_D: ea = uint16_t(r + get_d()); break;
-    default: return ea_indexed_hooked();
-    }
-    cpu.pc = uint16_t(pc + 1);
-    return {ea, mode.cycles};
+    return ea_indexed_quick<false>(page);
 }
 
 // Words cost 2 cycles and bytes 1. After a full push the stack pointer addresses

@@ -39,9 +39,108 @@ struct IndexedEa {
     uint16_t ea;
     uint16_t cycles;
 };
+
+// Post-byte bit 7 clear: a 5-bit signed offset in bits 0-4. Set: bit 4 selects
+// indirection and bits 0-3 the form. Bits 5-6 select R in both cases.
+constexpr uint8_t POST_NOT_OFFSET5 = 0x80;
+constexpr uint8_t POST_INDIRECT = 0x10;
+constexpr uint8_t POST_EXTENDED_INDIRECT = 0x9F;  // [n]: the only 0x1F row with a meaning
+
+enum IndexedForm : uint8_t {
+    IDX_UNDEFINED,
+    IDX_INC1,    // ,R+
+    IDX_INC2,    // ,R++
+    IDX_DEC1,    // ,-R
+    IDX_DEC2,    // ,--R
+    IDX_ZERO,    // ,R
+    IDX_ACC_B,   // B,R
+    IDX_ACC_A,   // A,R
+    IDX_OFF8,    // n,R with an 8-bit n
+    IDX_OFF16,   // n,R with a 16-bit n
+    IDX_ACC_D,   // D,R
+    IDX_PCR8,    // n,PCR with an 8-bit n
+    IDX_PCR16,   // n,PCR with a 16-bit n
+    IDX_EXTENDED,  // [n]
+};
+
+struct IndexedMode {
+    IndexedForm form;
+    uint8_t cycles;  // added to the instruction's base count
+};
+
+// By the post-byte's low five bits (bit 7 set); rows 0x10-0x1F are the indirect forms.
+extern const IndexedMode indexed_modes[32];
+// R of bits 5-6: X, Y, U, S.
+extern uint16_t *const index_regs[4];
+
+// The whole decoder, through cpu_fetch8 and cpu_read16, which may call the hooks.
+IndexedEa ea_indexed_hooked();
+
+// The forms most programs use, decoded with no call: the compiler then saves no
+// registers for them, which was most of their cost. With Whole false only the
+// post-byte is known to lie in page, and the forms that read no further byte are
+// decoded here (ea_indexed_decode); with Whole true the instruction's offset bytes
+// lie there too (see FetchPage), and every form that reads no address through the
+// bus is, inline in the step. Every other post-byte goes to ea_indexed_hooked, with
+// nothing done yet (a tail call).
+template <bool Whole>
+[[gnu::always_inline]] inline IndexedEa ea_indexed_quick(const uint8_t *page) {
+    const unsigned pc = cpu.pc;
+    const uint8_t *bytes = page + (pc & 0xFF);
+    const uint8_t post = bytes[0];
+    uint16_t &r = *index_regs[(post >> 5) & 3];
+    if (!(post & POST_NOT_OFFSET5)) {
+        cpu.pc = uint16_t(pc + 1);
+        return {uint16_t(r + (post & 0x0F) - (post & 0x10)), 1};
+    }
+    if (post & POST_INDIRECT) return ea_indexed_hooked();
+
+    const IndexedMode &mode = indexed_modes[post & 0x1F];
+    uint16_t ea;
+    unsigned length = 1;  // the post-byte and the offset bytes
+    switch (mode.form) {
+    case IDX_INC1: ea = r; r = uint16_t(r + 1); break;
+    case IDX_INC2: ea = r; r = uint16_t(r + 2); break;
+    case IDX_DEC1: ea = r = uint16_t(r - 1); break;
+    case IDX_DEC2: ea = r = uint16_t(r - 2); break;
+    case IDX_ZERO: ea = r; break;
+    case IDX_ACC_B: ea = uint16_t(r + sign_extend8(cpu.b)); break;
+    case IDX_ACC_A: ea = uint16_t(r + sign_extend8(cpu.a)); break;
+    case IDX_ACC_D: ea = uint16_t(r + get_d()); break;
+    case IDX_OFF8:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(r + sign_extend8(bytes[1]));
+        length = 2;
+        break;
+    case IDX_OFF16:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(r + (bytes[1] << 8 | bytes[2]));
+        length = 3;
+        break;
+    // PC-relative offsets count from the byte after the offset.
+    case IDX_PCR8:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(pc + 2 + sign_extend8(bytes[1]));
+        length = 2;
+        break;
+    case IDX_PCR16:
+        if (!Whole) return ea_indexed_hooked();
+        ea = uint16_t(pc + 3 + (bytes[1] << 8 | bytes[2]));
+        length = 3;
+        break;
+    default: return ea_indexed_hooked();
+    }
+    cpu.pc = uint16_t(pc + length);
+    return {ea, mode.cycles};
+}
+
 IndexedEa ea_indexed_decode();
-[[gnu::always_inline]] inline uint16_t ea_indexed(int &cycles) {
-    const IndexedEa e = ea_indexed_decode();
+[[gnu::always_inline]] inline IndexedEa ea_indexed_decode(FetchMapped) { return ea_indexed_decode(); }
+// An instruction whose bytes all lie in the page (see FetchPage): decoded in place.
+[[gnu::always_inline]] inline IndexedEa ea_indexed_decode(FetchPage from) { return ea_indexed_quick<true>(from.page); }
+template <class Fetch = FetchMapped>
+[[gnu::always_inline]] inline uint16_t ea_indexed(int &cycles, Fetch from = {}) {
+    const IndexedEa e = ea_indexed_decode(from);
     cycles += e.cycles;
     return e.ea;
 }
@@ -51,14 +150,16 @@ int ea_indexed_cycles(uint8_t post);
 // Taken when the condition equals bit 0 of the opcode: the even opcode of each
 // pair branches on a clear condition, the odd one on a set condition. Branches are
 // a large share of all instructions, hence inline.
-[[gnu::always_inline]] inline void branch_short(int condition, uint8_t opcode, int &cycles) {
-    int offset = sign_extend8(cpu_fetch8());
+template <class Fetch = FetchMapped>
+[[gnu::always_inline]] inline void branch_short(int condition, uint8_t opcode, int &cycles, Fetch from = {}) {
+    int offset = sign_extend8(cpu_fetch8(from));
     if ((condition != 0) == (opcode & 1)) cpu.pc = uint16_t(cpu.pc + offset);
     cycles += 3;
 }
 
-[[gnu::always_inline]] inline void branch_long(int condition, uint8_t opcode, int &cycles) {
-    uint16_t offset = cpu_fetch16();
+template <class Fetch = FetchMapped>
+[[gnu::always_inline]] inline void branch_long(int condition, uint8_t opcode, int &cycles, Fetch from = {}) {
+    uint16_t offset = cpu_fetch16(from);
     if ((condition != 0) == (opcode & 1)) {
         cpu.pc = uint16_t(cpu.pc + offset);
         cycles += 6;

@@ -151,10 +151,41 @@ extern int cpu_side_effects;
     cpu.b = uint8_t(value);
 }
 
+// Where the step takes an instruction's bytes from. FetchMapped: byte by byte as
+// above, through the page map or the hooks. FetchPage: by their offsets in a page
+// that the step found holds the whole instruction, plain memory or a copy of it.
+// The bytes are the same, as an instruction reads all of its own bytes before it
+// touches any data, so no hook runs between them.
+struct FetchMapped {};
+struct FetchPage {
+    const uint8_t *page;
+};
+
+[[gnu::always_inline]] inline uint8_t cpu_fetch8(FetchMapped) { return cpu_fetch8(); }
+[[gnu::always_inline]] inline uint16_t cpu_fetch16(FetchMapped) { return cpu_fetch16(); }
+
+[[gnu::always_inline]] inline uint8_t cpu_fetch8(FetchPage from) {
+    const uint16_t pc = cpu.pc;
+    cpu.pc = uint16_t(pc + 1);
+    return from.page[pc & 0xFF];
+}
+
+[[gnu::always_inline]] inline uint16_t cpu_fetch16(FetchPage from) {
+    const uint16_t pc = cpu.pc;
+    cpu.pc = uint16_t(pc + 2);
+    return uint16_t(from.page[pc & 0xFF] << 8 | from.page[(pc & 0xFF) + 1]);
+}
+
 // The operand bytes of these two forms are already in the instructions' base
 // cycle counts, so neither adds cycles.
-[[gnu::always_inline]] inline uint16_t ea_direct() { return uint16_t(cpu.dp << 8 | cpu_fetch8()); }
-[[gnu::always_inline]] inline uint16_t ea_extended() { return cpu_fetch16(); }
+template <class Fetch = FetchMapped>
+[[gnu::always_inline]] inline uint16_t ea_direct(Fetch from = {}) {
+    return uint16_t(cpu.dp << 8 | cpu_fetch8(from));
+}
+template <class Fetch = FetchMapped>
+[[gnu::always_inline]] inline uint16_t ea_extended(Fetch from = {}) {
+    return cpu_fetch16(from);
+}
 
 // Clears the registers, masks FIRQ and IRQ, and loads PC from the reset vector
 // through the hooks, which must already be installed.

@@ -77,12 +77,22 @@ static const uint8_t page2_cycles[256] = {
 
 // Operands by mode. The effective address is always formed before the register
 // it is combined with is read, so that ,R+ and its kin act first.
-[[gnu::always_inline]] static inline uint8_t dir8() { return cpu_read8(ea_direct()); }
-[[gnu::always_inline]] static inline uint8_t idx8(int &cycles) { return cpu_read8(ea_indexed(cycles)); }
-[[gnu::always_inline]] static inline uint8_t ext8() { return cpu_read8(ea_extended()); }
-[[gnu::always_inline]] static inline uint16_t dir16() { return cpu_read16(ea_direct()); }
-[[gnu::always_inline]] static inline uint16_t idx16(int &cycles) { return cpu_read16(ea_indexed(cycles)); }
-[[gnu::always_inline]] static inline uint16_t ext16() { return cpu_read16(ea_extended()); }
+template <class Fetch>
+[[gnu::always_inline]] static inline uint8_t dir8(Fetch from) { return cpu_read8(ea_direct(from)); }
+template <class Fetch>
+[[gnu::always_inline]] static inline uint8_t idx8(int &cycles, Fetch from) {
+    return cpu_read8(ea_indexed(cycles, from));
+}
+template <class Fetch>
+[[gnu::always_inline]] static inline uint8_t ext8(Fetch from) { return cpu_read8(ea_extended(from)); }
+template <class Fetch>
+[[gnu::always_inline]] static inline uint16_t dir16(Fetch from) { return cpu_read16(ea_direct(from)); }
+template <class Fetch>
+[[gnu::always_inline]] static inline uint16_t idx16(int &cycles, Fetch from) {
+    return cpu_read16(ea_indexed(cycles, from));
+}
+template <class Fetch>
+[[gnu::always_inline]] static inline uint16_t ext16(Fetch from) { return cpu_read16(ea_extended(from)); }
 
 // Memory unary: one read, then one write, at the same address.
 [[gnu::always_inline]] static inline void rmw(uint16_t ea, uint8_t (*op)(uint8_t)) { cpu_write8(ea, op(cpu_read8(ea))); }
@@ -161,67 +171,69 @@ static void daa() {
     cc_set(CC_C, (r > 0xFF) | cc_get(CC_C));
 }
 
-static int cpu_exec_page1(uint8_t opcode) {
+template <class Fetch>
+static int cpu_exec_page1(Fetch from, uint8_t opcode) {
     int cycles = page1_cycles[opcode];
     switch (opcode) {
-    case 0x20: case 0x21: branch_long(branch_condition(0x20), opcode, cycles); break;  // LBRA LBRN
-    case 0x22: case 0x23: branch_long(branch_condition(0x22), opcode, cycles); break;  // LBHI LBLS
-    case 0x24: case 0x25: branch_long(branch_condition(0x24), opcode, cycles); break;  // LBCC LBCS
-    case 0x26: case 0x27: branch_long(branch_condition(0x26), opcode, cycles); break;  // LBNE LBEQ
-    case 0x28: case 0x29: branch_long(branch_condition(0x28), opcode, cycles); break;  // LBVC LBVS
-    case 0x2A: case 0x2B: branch_long(branch_condition(0x2A), opcode, cycles); break;  // LBPL LBMI
-    case 0x2C: case 0x2D: branch_long(branch_condition(0x2C), opcode, cycles); break;  // LBGE LBLT
-    case 0x2E: case 0x2F: branch_long(branch_condition(0x2E), opcode, cycles); break;  // LBGT LBLE
+    case 0x20: case 0x21: branch_long(branch_condition(0x20), opcode, cycles, from); break;  // LBRA LBRN
+    case 0x22: case 0x23: branch_long(branch_condition(0x22), opcode, cycles, from); break;  // LBHI LBLS
+    case 0x24: case 0x25: branch_long(branch_condition(0x24), opcode, cycles, from); break;  // LBCC LBCS
+    case 0x26: case 0x27: branch_long(branch_condition(0x26), opcode, cycles, from); break;  // LBNE LBEQ
+    case 0x28: case 0x29: branch_long(branch_condition(0x28), opcode, cycles, from); break;  // LBVC LBVS
+    case 0x2A: case 0x2B: branch_long(branch_condition(0x2A), opcode, cycles, from); break;  // LBPL LBMI
+    case 0x2C: case 0x2D: branch_long(branch_condition(0x2C), opcode, cycles, from); break;  // LBGE LBLT
+    case 0x2E: case 0x2F: branch_long(branch_condition(0x2E), opcode, cycles, from); break;  // LBGT LBLE
 
     case 0x3F: cycles += cpu_swi(VEC_SWI2, 0); break;
 
-    case 0x83: cmp16(get_d(), cpu_fetch16()); break;  // CMPD
-    case 0x93: cmp16(get_d(), dir16()); break;
-    case 0xA3: cmp16(get_d(), idx16(cycles)); break;
-    case 0xB3: cmp16(get_d(), ext16()); break;
+    case 0x83: cmp16(get_d(), cpu_fetch16(from)); break;  // CMPD
+    case 0x93: cmp16(get_d(), dir16(from)); break;
+    case 0xA3: cmp16(get_d(), idx16(cycles, from)); break;
+    case 0xB3: cmp16(get_d(), ext16(from)); break;
 
-    case 0x8C: cmp16(cpu.y, cpu_fetch16()); break;  // CMPY
-    case 0x9C: cmp16(cpu.y, dir16()); break;
-    case 0xAC: cmp16(cpu.y, idx16(cycles)); break;
-    case 0xBC: cmp16(cpu.y, ext16()); break;
+    case 0x8C: cmp16(cpu.y, cpu_fetch16(from)); break;  // CMPY
+    case 0x9C: cmp16(cpu.y, dir16(from)); break;
+    case 0xAC: cmp16(cpu.y, idx16(cycles, from)); break;
+    case 0xBC: cmp16(cpu.y, ext16(from)); break;
 
-    case 0x8E: ld16(cpu.y, cpu_fetch16()); break;  // LDY
-    case 0x9E: ld16(cpu.y, dir16()); break;
-    case 0xAE: ld16(cpu.y, idx16(cycles)); break;
-    case 0xBE: ld16(cpu.y, ext16()); break;
+    case 0x8E: ld16(cpu.y, cpu_fetch16(from)); break;  // LDY
+    case 0x9E: ld16(cpu.y, dir16(from)); break;
+    case 0xAE: ld16(cpu.y, idx16(cycles, from)); break;
+    case 0xBE: ld16(cpu.y, ext16(from)); break;
 
-    case 0x9F: st16(ea_direct(), cpu.y); break;  // STY
-    case 0xAF: st16(ea_indexed(cycles), cpu.y); break;
-    case 0xBF: st16(ea_extended(), cpu.y); break;
+    case 0x9F: st16(ea_direct(from), cpu.y); break;  // STY
+    case 0xAF: st16(ea_indexed(cycles, from), cpu.y); break;
+    case 0xBF: st16(ea_extended(from), cpu.y); break;
 
-    case 0xCE: ld16(cpu.s, cpu_fetch16()); break;  // LDS
-    case 0xDE: ld16(cpu.s, dir16()); break;
-    case 0xEE: ld16(cpu.s, idx16(cycles)); break;
-    case 0xFE: ld16(cpu.s, ext16()); break;
+    case 0xCE: ld16(cpu.s, cpu_fetch16(from)); break;  // LDS
+    case 0xDE: ld16(cpu.s, dir16(from)); break;
+    case 0xEE: ld16(cpu.s, idx16(cycles, from)); break;
+    case 0xFE: ld16(cpu.s, ext16(from)); break;
 
-    case 0xDF: st16(ea_direct(), cpu.s); break;  // STS
-    case 0xEF: st16(ea_indexed(cycles), cpu.s); break;
-    case 0xFF: st16(ea_extended(), cpu.s); break;
+    case 0xDF: st16(ea_direct(from), cpu.s); break;  // STS
+    case 0xEF: st16(ea_indexed(cycles, from), cpu.s); break;
+    case 0xFF: st16(ea_extended(from), cpu.s); break;
 
     default: cpu_unknown_opcode(1, opcode); break;
     }
     return cycles;
 }
 
-static int cpu_exec_page2(uint8_t opcode) {
+template <class Fetch>
+static int cpu_exec_page2(Fetch from, uint8_t opcode) {
     int cycles = page2_cycles[opcode];
     switch (opcode) {
     case 0x3F: cycles += cpu_swi(VEC_SWI3, 0); break;
 
-    case 0x83: cmp16(cpu.u, cpu_fetch16()); break;  // CMPU
-    case 0x93: cmp16(cpu.u, dir16()); break;
-    case 0xA3: cmp16(cpu.u, idx16(cycles)); break;
-    case 0xB3: cmp16(cpu.u, ext16()); break;
+    case 0x83: cmp16(cpu.u, cpu_fetch16(from)); break;  // CMPU
+    case 0x93: cmp16(cpu.u, dir16(from)); break;
+    case 0xA3: cmp16(cpu.u, idx16(cycles, from)); break;
+    case 0xB3: cmp16(cpu.u, ext16(from)); break;
 
-    case 0x8C: cmp16(cpu.s, cpu_fetch16()); break;  // CMPS
-    case 0x9C: cmp16(cpu.s, dir16()); break;
-    case 0xAC: cmp16(cpu.s, idx16(cycles)); break;
-    case 0xBC: cmp16(cpu.s, ext16()); break;
+    case 0x8C: cmp16(cpu.s, cpu_fetch16(from)); break;  // CMPS
+    case 0x9C: cmp16(cpu.s, dir16(from)); break;
+    case 0xAC: cmp16(cpu.s, idx16(cycles, from)); break;
+    case 0xBC: cmp16(cpu.s, ext16(from)); break;
 
     default: cpu_unknown_opcode(2, opcode); break;
     }
@@ -229,103 +241,104 @@ static int cpu_exec_page2(uint8_t opcode) {
 }
 
 // Returns true when the instruction starts a wait (SYNC, CWAI).
-[[gnu::always_inline]] static inline bool cpu_exec_page0(uint8_t opcode, int &cycles) {
+template <class Fetch>
+[[gnu::always_inline]] static inline bool cpu_exec_page0(Fetch from, uint8_t opcode, int &cycles) {
     cycles += page0_cycles[opcode];
     switch (opcode) {
     // Unary on memory and accumulators: direct 0x0_, A 0x4_, B 0x5_, indexed 0x6_,
     // extended 0x7_.
-    case 0x00: rmw(ea_direct(), alu_neg); break;
+    case 0x00: rmw(ea_direct(from), alu_neg); break;
     case 0x40: cpu.a = alu_neg(cpu.a); break;
     case 0x50: cpu.b = alu_neg(cpu.b); break;
-    case 0x60: rmw(ea_indexed(cycles), alu_neg); break;
-    case 0x70: rmw(ea_extended(), alu_neg); break;
+    case 0x60: rmw(ea_indexed(cycles, from), alu_neg); break;
+    case 0x70: rmw(ea_extended(from), alu_neg); break;
 
-    case 0x03: rmw(ea_direct(), alu_com); break;
+    case 0x03: rmw(ea_direct(from), alu_com); break;
     case 0x43: cpu.a = alu_com(cpu.a); break;
     case 0x53: cpu.b = alu_com(cpu.b); break;
-    case 0x63: rmw(ea_indexed(cycles), alu_com); break;
-    case 0x73: rmw(ea_extended(), alu_com); break;
+    case 0x63: rmw(ea_indexed(cycles, from), alu_com); break;
+    case 0x73: rmw(ea_extended(from), alu_com); break;
 
-    case 0x04: rmw(ea_direct(), alu_lsr); break;
+    case 0x04: rmw(ea_direct(from), alu_lsr); break;
     case 0x44: cpu.a = alu_lsr(cpu.a); break;
     case 0x54: cpu.b = alu_lsr(cpu.b); break;
-    case 0x64: rmw(ea_indexed(cycles), alu_lsr); break;
-    case 0x74: rmw(ea_extended(), alu_lsr); break;
+    case 0x64: rmw(ea_indexed(cycles, from), alu_lsr); break;
+    case 0x74: rmw(ea_extended(from), alu_lsr); break;
 
-    case 0x06: rmw(ea_direct(), alu_ror); break;
+    case 0x06: rmw(ea_direct(from), alu_ror); break;
     case 0x46: cpu.a = alu_ror(cpu.a); break;
     case 0x56: cpu.b = alu_ror(cpu.b); break;
-    case 0x66: rmw(ea_indexed(cycles), alu_ror); break;
-    case 0x76: rmw(ea_extended(), alu_ror); break;
+    case 0x66: rmw(ea_indexed(cycles, from), alu_ror); break;
+    case 0x76: rmw(ea_extended(from), alu_ror); break;
 
-    case 0x07: rmw(ea_direct(), alu_asr); break;
+    case 0x07: rmw(ea_direct(from), alu_asr); break;
     case 0x47: cpu.a = alu_asr(cpu.a); break;
     case 0x57: cpu.b = alu_asr(cpu.b); break;
-    case 0x67: rmw(ea_indexed(cycles), alu_asr); break;
-    case 0x77: rmw(ea_extended(), alu_asr); break;
+    case 0x67: rmw(ea_indexed(cycles, from), alu_asr); break;
+    case 0x77: rmw(ea_extended(from), alu_asr); break;
 
-    case 0x08: rmw(ea_direct(), alu_asl); break;
+    case 0x08: rmw(ea_direct(from), alu_asl); break;
     case 0x48: cpu.a = alu_asl(cpu.a); break;
     case 0x58: cpu.b = alu_asl(cpu.b); break;
-    case 0x68: rmw(ea_indexed(cycles), alu_asl); break;
-    case 0x78: rmw(ea_extended(), alu_asl); break;
+    case 0x68: rmw(ea_indexed(cycles, from), alu_asl); break;
+    case 0x78: rmw(ea_extended(from), alu_asl); break;
 
-    case 0x09: rmw(ea_direct(), alu_rol); break;
+    case 0x09: rmw(ea_direct(from), alu_rol); break;
     case 0x49: cpu.a = alu_rol(cpu.a); break;
     case 0x59: cpu.b = alu_rol(cpu.b); break;
-    case 0x69: rmw(ea_indexed(cycles), alu_rol); break;
-    case 0x79: rmw(ea_extended(), alu_rol); break;
+    case 0x69: rmw(ea_indexed(cycles, from), alu_rol); break;
+    case 0x79: rmw(ea_extended(from), alu_rol); break;
 
-    case 0x0A: rmw(ea_direct(), alu_dec); break;
+    case 0x0A: rmw(ea_direct(from), alu_dec); break;
     case 0x4A: cpu.a = alu_dec(cpu.a); break;
     case 0x5A: cpu.b = alu_dec(cpu.b); break;
-    case 0x6A: rmw(ea_indexed(cycles), alu_dec); break;
-    case 0x7A: rmw(ea_extended(), alu_dec); break;
+    case 0x6A: rmw(ea_indexed(cycles, from), alu_dec); break;
+    case 0x7A: rmw(ea_extended(from), alu_dec); break;
 
-    case 0x0C: rmw(ea_direct(), alu_inc); break;
+    case 0x0C: rmw(ea_direct(from), alu_inc); break;
     case 0x4C: cpu.a = alu_inc(cpu.a); break;
     case 0x5C: cpu.b = alu_inc(cpu.b); break;
-    case 0x6C: rmw(ea_indexed(cycles), alu_inc); break;
-    case 0x7C: rmw(ea_extended(), alu_inc); break;
+    case 0x6C: rmw(ea_indexed(cycles, from), alu_inc); break;
+    case 0x7C: rmw(ea_extended(from), alu_inc); break;
 
-    case 0x0D: alu_tst8(dir8()); break;
+    case 0x0D: alu_tst8(dir8(from)); break;
     case 0x4D: alu_tst8(cpu.a); break;
     case 0x5D: alu_tst8(cpu.b); break;
-    case 0x6D: alu_tst8(idx8(cycles)); break;
-    case 0x7D: alu_tst8(ext8()); break;
+    case 0x6D: alu_tst8(idx8(cycles, from)); break;
+    case 0x7D: alu_tst8(ext8(from)); break;
 
-    case 0x0E: cpu.pc = ea_direct(); break;
-    case 0x6E: cpu.pc = ea_indexed(cycles); break;
-    case 0x7E: cpu.pc = ea_extended(); break;
+    case 0x0E: cpu.pc = ea_direct(from); break;
+    case 0x6E: cpu.pc = ea_indexed(cycles, from); break;
+    case 0x7E: cpu.pc = ea_extended(from); break;
 
-    case 0x0F: clr(ea_direct()); break;
+    case 0x0F: clr(ea_direct(from)); break;
     case 0x4F: alu_clr(); cpu.a = 0; break;
     case 0x5F: alu_clr(); cpu.b = 0; break;
-    case 0x6F: clr(ea_indexed(cycles)); break;
-    case 0x7F: clr(ea_extended()); break;
+    case 0x6F: clr(ea_indexed(cycles, from)); break;
+    case 0x7F: clr(ea_extended(from)); break;
 
     // The prefixes: the second byte is dispatched on its own page, and the prefix
     // costs nothing beyond that page's cycles.
-    case 0x10: cycles += cpu_exec_page1(cpu_fetch8()); break;
-    case 0x11: cycles += cpu_exec_page2(cpu_fetch8()); break;
+    case 0x10: cycles += cpu_exec_page1(from, cpu_fetch8(from)); break;
+    case 0x11: cycles += cpu_exec_page2(from, cpu_fetch8(from)); break;
 
     // Miscellaneous.
     case 0x12: break;  // NOP
     case 0x13: cpu_sync(); return true;
     case 0x16: {  // LBRA
-        uint16_t offset = cpu_fetch16();
+        uint16_t offset = cpu_fetch16(from);
         cpu.pc = uint16_t(cpu.pc + offset);
         break;
     }
     case 0x17: {  // LBSR
-        uint16_t offset = cpu_fetch16();
+        uint16_t offset = cpu_fetch16(from);
         cpu_push16(cpu.s, cpu.pc);
         cpu.pc = uint16_t(cpu.pc + offset);
         break;
     }
     case 0x19: daa(); break;
-    case 0x1A: cpu.cc |= cpu_fetch8(); break;   // ORCC
-    case 0x1C: cpu.cc &= cpu_fetch8(); break;   // ANDCC
+    case 0x1A: cpu.cc |= cpu_fetch8(from); break;   // ORCC
+    case 0x1C: cpu.cc &= cpu_fetch8(from); break;   // ANDCC
     case 0x1D:  // SEX
         set_d(uint16_t(sign_extend8(cpu.b)));
         cc_set(CC_N, bit7(cpu.a));
@@ -335,23 +348,23 @@ static int cpu_exec_page2(uint8_t opcode) {
     case 0x1F: op_tfr(); break;
 
     // Short branches, by pairs: each pair's condition is known from its even opcode.
-    case 0x20: case 0x21: branch_short(branch_condition(0x20), opcode, cycles); break;  // BRA BRN
-    case 0x22: case 0x23: branch_short(branch_condition(0x22), opcode, cycles); break;  // BHI BLS
-    case 0x24: case 0x25: branch_short(branch_condition(0x24), opcode, cycles); break;  // BCC BCS
-    case 0x26: case 0x27: branch_short(branch_condition(0x26), opcode, cycles); break;  // BNE BEQ
-    case 0x28: case 0x29: branch_short(branch_condition(0x28), opcode, cycles); break;  // BVC BVS
-    case 0x2A: case 0x2B: branch_short(branch_condition(0x2A), opcode, cycles); break;  // BPL BMI
-    case 0x2C: case 0x2D: branch_short(branch_condition(0x2C), opcode, cycles); break;  // BGE BLT
-    case 0x2E: case 0x2F: branch_short(branch_condition(0x2E), opcode, cycles); break;  // BGT BLE
+    case 0x20: case 0x21: branch_short(branch_condition(0x20), opcode, cycles, from); break;  // BRA BRN
+    case 0x22: case 0x23: branch_short(branch_condition(0x22), opcode, cycles, from); break;  // BHI BLS
+    case 0x24: case 0x25: branch_short(branch_condition(0x24), opcode, cycles, from); break;  // BCC BCS
+    case 0x26: case 0x27: branch_short(branch_condition(0x26), opcode, cycles, from); break;  // BNE BEQ
+    case 0x28: case 0x29: branch_short(branch_condition(0x28), opcode, cycles, from); break;  // BVC BVS
+    case 0x2A: case 0x2B: branch_short(branch_condition(0x2A), opcode, cycles, from); break;  // BPL BMI
+    case 0x2C: case 0x2D: branch_short(branch_condition(0x2C), opcode, cycles, from); break;  // BGE BLT
+    case 0x2E: case 0x2F: branch_short(branch_condition(0x2E), opcode, cycles, from); break;  // BGT BLE
 
-    case 0x30: cpu.x = ea_indexed(cycles); cc_set(CC_Z, zero16(cpu.x)); break;  // LEAX
-    case 0x31: cpu.y = ea_indexed(cycles); cc_set(CC_Z, zero16(cpu.y)); break;  // LEAY
-    case 0x32: cpu.s = ea_indexed(cycles); break;                               // LEAS
-    case 0x33: cpu.u = ea_indexed(cycles); break;                               // LEAU
-    case 0x34: { uint8_t mask = cpu_fetch8(); push_regs(mask, cpu.s, cpu.u, cycles); break; }  // PSHS
-    case 0x35: { uint8_t mask = cpu_fetch8(); pull_regs(mask, cpu.s, cpu.u, cycles); break; }  // PULS
-    case 0x36: { uint8_t mask = cpu_fetch8(); push_regs(mask, cpu.u, cpu.s, cycles); break; }  // PSHU
-    case 0x37: { uint8_t mask = cpu_fetch8(); pull_regs(mask, cpu.u, cpu.s, cycles); break; }  // PULU
+    case 0x30: cpu.x = ea_indexed(cycles, from); cc_set(CC_Z, zero16(cpu.x)); break;  // LEAX
+    case 0x31: cpu.y = ea_indexed(cycles, from); cc_set(CC_Z, zero16(cpu.y)); break;  // LEAY
+    case 0x32: cpu.s = ea_indexed(cycles, from); break;                               // LEAS
+    case 0x33: cpu.u = ea_indexed(cycles, from); break;                               // LEAU
+    case 0x34: { uint8_t mask = cpu_fetch8(from); push_regs(mask, cpu.s, cpu.u, cycles); break; }  // PSHS
+    case 0x35: { uint8_t mask = cpu_fetch8(from); pull_regs(mask, cpu.s, cpu.u, cycles); break; }  // PULS
+    case 0x36: { uint8_t mask = cpu_fetch8(from); push_regs(mask, cpu.u, cpu.s, cycles); break; }  // PSHU
+    case 0x37: { uint8_t mask = cpu_fetch8(from); pull_regs(mask, cpu.u, cpu.s, cycles); break; }  // PULU
     case 0x39: cpu.pc = cpu_pull16(cpu.s); break;                               // RTS
     case 0x3A: cpu.x = uint16_t(cpu.x + cpu.b); break;                          // ABX
     case 0x3B: cycles += cpu_rti(); break;
@@ -367,167 +380,167 @@ static int cpu_exec_page2(uint8_t opcode) {
 
     // Register and memory, A side: immediate 0x8_, direct 0x9_, indexed 0xA_,
     // extended 0xB_.
-    case 0x80: cpu.a = alu_sub8(cpu.a, cpu_fetch8()); break;  // SUBA
-    case 0x90: cpu.a = alu_sub8(cpu.a, dir8()); break;
-    case 0xA0: cpu.a = alu_sub8(cpu.a, idx8(cycles)); break;
-    case 0xB0: cpu.a = alu_sub8(cpu.a, ext8()); break;
+    case 0x80: cpu.a = alu_sub8(cpu.a, cpu_fetch8(from)); break;  // SUBA
+    case 0x90: cpu.a = alu_sub8(cpu.a, dir8(from)); break;
+    case 0xA0: cpu.a = alu_sub8(cpu.a, idx8(cycles, from)); break;
+    case 0xB0: cpu.a = alu_sub8(cpu.a, ext8(from)); break;
 
-    case 0x81: alu_sub8(cpu.a, cpu_fetch8()); break;  // CMPA
-    case 0x91: alu_sub8(cpu.a, dir8()); break;
-    case 0xA1: alu_sub8(cpu.a, idx8(cycles)); break;
-    case 0xB1: alu_sub8(cpu.a, ext8()); break;
+    case 0x81: alu_sub8(cpu.a, cpu_fetch8(from)); break;  // CMPA
+    case 0x91: alu_sub8(cpu.a, dir8(from)); break;
+    case 0xA1: alu_sub8(cpu.a, idx8(cycles, from)); break;
+    case 0xB1: alu_sub8(cpu.a, ext8(from)); break;
 
-    case 0x82: cpu.a = alu_sbc8(cpu.a, cpu_fetch8()); break;  // SBCA
-    case 0x92: cpu.a = alu_sbc8(cpu.a, dir8()); break;
-    case 0xA2: cpu.a = alu_sbc8(cpu.a, idx8(cycles)); break;
-    case 0xB2: cpu.a = alu_sbc8(cpu.a, ext8()); break;
+    case 0x82: cpu.a = alu_sbc8(cpu.a, cpu_fetch8(from)); break;  // SBCA
+    case 0x92: cpu.a = alu_sbc8(cpu.a, dir8(from)); break;
+    case 0xA2: cpu.a = alu_sbc8(cpu.a, idx8(cycles, from)); break;
+    case 0xB2: cpu.a = alu_sbc8(cpu.a, ext8(from)); break;
 
-    case 0x83: subd(cpu_fetch16()); break;  // SUBD
-    case 0x93: subd(dir16()); break;
-    case 0xA3: subd(idx16(cycles)); break;
-    case 0xB3: subd(ext16()); break;
+    case 0x83: subd(cpu_fetch16(from)); break;  // SUBD
+    case 0x93: subd(dir16(from)); break;
+    case 0xA3: subd(idx16(cycles, from)); break;
+    case 0xB3: subd(ext16(from)); break;
 
-    case 0x84: cpu.a = alu_and8(cpu.a, cpu_fetch8()); break;  // ANDA
-    case 0x94: cpu.a = alu_and8(cpu.a, dir8()); break;
-    case 0xA4: cpu.a = alu_and8(cpu.a, idx8(cycles)); break;
-    case 0xB4: cpu.a = alu_and8(cpu.a, ext8()); break;
+    case 0x84: cpu.a = alu_and8(cpu.a, cpu_fetch8(from)); break;  // ANDA
+    case 0x94: cpu.a = alu_and8(cpu.a, dir8(from)); break;
+    case 0xA4: cpu.a = alu_and8(cpu.a, idx8(cycles, from)); break;
+    case 0xB4: cpu.a = alu_and8(cpu.a, ext8(from)); break;
 
-    case 0x85: alu_and8(cpu.a, cpu_fetch8()); break;  // BITA
-    case 0x95: alu_and8(cpu.a, dir8()); break;
-    case 0xA5: alu_and8(cpu.a, idx8(cycles)); break;
-    case 0xB5: alu_and8(cpu.a, ext8()); break;
+    case 0x85: alu_and8(cpu.a, cpu_fetch8(from)); break;  // BITA
+    case 0x95: alu_and8(cpu.a, dir8(from)); break;
+    case 0xA5: alu_and8(cpu.a, idx8(cycles, from)); break;
+    case 0xB5: alu_and8(cpu.a, ext8(from)); break;
 
-    case 0x86: ld8(cpu.a, cpu_fetch8()); break;  // LDA
-    case 0x96: ld8(cpu.a, dir8()); break;
-    case 0xA6: ld8(cpu.a, idx8(cycles)); break;
-    case 0xB6: ld8(cpu.a, ext8()); break;
+    case 0x86: ld8(cpu.a, cpu_fetch8(from)); break;  // LDA
+    case 0x96: ld8(cpu.a, dir8(from)); break;
+    case 0xA6: ld8(cpu.a, idx8(cycles, from)); break;
+    case 0xB6: ld8(cpu.a, ext8(from)); break;
 
-    case 0x97: st8(ea_direct(), cpu.a); break;  // STA
-    case 0xA7: st8(ea_indexed(cycles), cpu.a); break;
-    case 0xB7: st8(ea_extended(), cpu.a); break;
+    case 0x97: st8(ea_direct(from), cpu.a); break;  // STA
+    case 0xA7: st8(ea_indexed(cycles, from), cpu.a); break;
+    case 0xB7: st8(ea_extended(from), cpu.a); break;
 
-    case 0x88: cpu.a = alu_eor8(cpu.a, cpu_fetch8()); break;  // EORA
-    case 0x98: cpu.a = alu_eor8(cpu.a, dir8()); break;
-    case 0xA8: cpu.a = alu_eor8(cpu.a, idx8(cycles)); break;
-    case 0xB8: cpu.a = alu_eor8(cpu.a, ext8()); break;
+    case 0x88: cpu.a = alu_eor8(cpu.a, cpu_fetch8(from)); break;  // EORA
+    case 0x98: cpu.a = alu_eor8(cpu.a, dir8(from)); break;
+    case 0xA8: cpu.a = alu_eor8(cpu.a, idx8(cycles, from)); break;
+    case 0xB8: cpu.a = alu_eor8(cpu.a, ext8(from)); break;
 
-    case 0x89: cpu.a = alu_adc8(cpu.a, cpu_fetch8()); break;  // ADCA
-    case 0x99: cpu.a = alu_adc8(cpu.a, dir8()); break;
-    case 0xA9: cpu.a = alu_adc8(cpu.a, idx8(cycles)); break;
-    case 0xB9: cpu.a = alu_adc8(cpu.a, ext8()); break;
+    case 0x89: cpu.a = alu_adc8(cpu.a, cpu_fetch8(from)); break;  // ADCA
+    case 0x99: cpu.a = alu_adc8(cpu.a, dir8(from)); break;
+    case 0xA9: cpu.a = alu_adc8(cpu.a, idx8(cycles, from)); break;
+    case 0xB9: cpu.a = alu_adc8(cpu.a, ext8(from)); break;
 
-    case 0x8A: cpu.a = alu_or8(cpu.a, cpu_fetch8()); break;  // ORA
-    case 0x9A: cpu.a = alu_or8(cpu.a, dir8()); break;
-    case 0xAA: cpu.a = alu_or8(cpu.a, idx8(cycles)); break;
-    case 0xBA: cpu.a = alu_or8(cpu.a, ext8()); break;
+    case 0x8A: cpu.a = alu_or8(cpu.a, cpu_fetch8(from)); break;  // ORA
+    case 0x9A: cpu.a = alu_or8(cpu.a, dir8(from)); break;
+    case 0xAA: cpu.a = alu_or8(cpu.a, idx8(cycles, from)); break;
+    case 0xBA: cpu.a = alu_or8(cpu.a, ext8(from)); break;
 
-    case 0x8B: cpu.a = alu_add8(cpu.a, cpu_fetch8()); break;  // ADDA
-    case 0x9B: cpu.a = alu_add8(cpu.a, dir8()); break;
-    case 0xAB: cpu.a = alu_add8(cpu.a, idx8(cycles)); break;
-    case 0xBB: cpu.a = alu_add8(cpu.a, ext8()); break;
+    case 0x8B: cpu.a = alu_add8(cpu.a, cpu_fetch8(from)); break;  // ADDA
+    case 0x9B: cpu.a = alu_add8(cpu.a, dir8(from)); break;
+    case 0xAB: cpu.a = alu_add8(cpu.a, idx8(cycles, from)); break;
+    case 0xBB: cpu.a = alu_add8(cpu.a, ext8(from)); break;
 
-    case 0x8C: cmp16(cpu.x, cpu_fetch16()); break;  // CMPX
-    case 0x9C: cmp16(cpu.x, dir16()); break;
-    case 0xAC: cmp16(cpu.x, idx16(cycles)); break;
-    case 0xBC: cmp16(cpu.x, ext16()); break;
+    case 0x8C: cmp16(cpu.x, cpu_fetch16(from)); break;  // CMPX
+    case 0x9C: cmp16(cpu.x, dir16(from)); break;
+    case 0xAC: cmp16(cpu.x, idx16(cycles, from)); break;
+    case 0xBC: cmp16(cpu.x, ext16(from)); break;
 
     case 0x8D: {  // BSR
-        uint8_t offset = cpu_fetch8();
+        uint8_t offset = cpu_fetch8(from);
         cpu_push16(cpu.s, cpu.pc);
         cpu.pc = uint16_t(cpu.pc + sign_extend8(offset));
         break;
     }
-    case 0x9D: jsr(ea_direct()); break;  // JSR
-    case 0xAD: jsr(ea_indexed(cycles)); break;
-    case 0xBD: jsr(ea_extended()); break;
+    case 0x9D: jsr(ea_direct(from)); break;  // JSR
+    case 0xAD: jsr(ea_indexed(cycles, from)); break;
+    case 0xBD: jsr(ea_extended(from)); break;
 
-    case 0x8E: ld16(cpu.x, cpu_fetch16()); break;  // LDX
-    case 0x9E: ld16(cpu.x, dir16()); break;
-    case 0xAE: ld16(cpu.x, idx16(cycles)); break;
-    case 0xBE: ld16(cpu.x, ext16()); break;
+    case 0x8E: ld16(cpu.x, cpu_fetch16(from)); break;  // LDX
+    case 0x9E: ld16(cpu.x, dir16(from)); break;
+    case 0xAE: ld16(cpu.x, idx16(cycles, from)); break;
+    case 0xBE: ld16(cpu.x, ext16(from)); break;
 
-    case 0x9F: st16(ea_direct(), cpu.x); break;  // STX
-    case 0xAF: st16(ea_indexed(cycles), cpu.x); break;
-    case 0xBF: st16(ea_extended(), cpu.x); break;
+    case 0x9F: st16(ea_direct(from), cpu.x); break;  // STX
+    case 0xAF: st16(ea_indexed(cycles, from), cpu.x); break;
+    case 0xBF: st16(ea_extended(from), cpu.x); break;
 
     // Register and memory, B side: immediate 0xC_, direct 0xD_, indexed 0xE_,
     // extended 0xF_.
-    case 0xC0: cpu.b = alu_sub8(cpu.b, cpu_fetch8()); break;  // SUBB
-    case 0xD0: cpu.b = alu_sub8(cpu.b, dir8()); break;
-    case 0xE0: cpu.b = alu_sub8(cpu.b, idx8(cycles)); break;
-    case 0xF0: cpu.b = alu_sub8(cpu.b, ext8()); break;
+    case 0xC0: cpu.b = alu_sub8(cpu.b, cpu_fetch8(from)); break;  // SUBB
+    case 0xD0: cpu.b = alu_sub8(cpu.b, dir8(from)); break;
+    case 0xE0: cpu.b = alu_sub8(cpu.b, idx8(cycles, from)); break;
+    case 0xF0: cpu.b = alu_sub8(cpu.b, ext8(from)); break;
 
-    case 0xC1: alu_sub8(cpu.b, cpu_fetch8()); break;  // CMPB
-    case 0xD1: alu_sub8(cpu.b, dir8()); break;
-    case 0xE1: alu_sub8(cpu.b, idx8(cycles)); break;
-    case 0xF1: alu_sub8(cpu.b, ext8()); break;
+    case 0xC1: alu_sub8(cpu.b, cpu_fetch8(from)); break;  // CMPB
+    case 0xD1: alu_sub8(cpu.b, dir8(from)); break;
+    case 0xE1: alu_sub8(cpu.b, idx8(cycles, from)); break;
+    case 0xF1: alu_sub8(cpu.b, ext8(from)); break;
 
-    case 0xC2: cpu.b = alu_sbc8(cpu.b, cpu_fetch8()); break;  // SBCB
-    case 0xD2: cpu.b = alu_sbc8(cpu.b, dir8()); break;
-    case 0xE2: cpu.b = alu_sbc8(cpu.b, idx8(cycles)); break;
-    case 0xF2: cpu.b = alu_sbc8(cpu.b, ext8()); break;
+    case 0xC2: cpu.b = alu_sbc8(cpu.b, cpu_fetch8(from)); break;  // SBCB
+    case 0xD2: cpu.b = alu_sbc8(cpu.b, dir8(from)); break;
+    case 0xE2: cpu.b = alu_sbc8(cpu.b, idx8(cycles, from)); break;
+    case 0xF2: cpu.b = alu_sbc8(cpu.b, ext8(from)); break;
 
-    case 0xC3: addd(cpu_fetch16()); break;  // ADDD
-    case 0xD3: addd(dir16()); break;
-    case 0xE3: addd(idx16(cycles)); break;
-    case 0xF3: addd(ext16()); break;
+    case 0xC3: addd(cpu_fetch16(from)); break;  // ADDD
+    case 0xD3: addd(dir16(from)); break;
+    case 0xE3: addd(idx16(cycles, from)); break;
+    case 0xF3: addd(ext16(from)); break;
 
-    case 0xC4: cpu.b = alu_and8(cpu.b, cpu_fetch8()); break;  // ANDB
-    case 0xD4: cpu.b = alu_and8(cpu.b, dir8()); break;
-    case 0xE4: cpu.b = alu_and8(cpu.b, idx8(cycles)); break;
-    case 0xF4: cpu.b = alu_and8(cpu.b, ext8()); break;
+    case 0xC4: cpu.b = alu_and8(cpu.b, cpu_fetch8(from)); break;  // ANDB
+    case 0xD4: cpu.b = alu_and8(cpu.b, dir8(from)); break;
+    case 0xE4: cpu.b = alu_and8(cpu.b, idx8(cycles, from)); break;
+    case 0xF4: cpu.b = alu_and8(cpu.b, ext8(from)); break;
 
-    case 0xC5: alu_and8(cpu.b, cpu_fetch8()); break;  // BITB
-    case 0xD5: alu_and8(cpu.b, dir8()); break;
-    case 0xE5: alu_and8(cpu.b, idx8(cycles)); break;
-    case 0xF5: alu_and8(cpu.b, ext8()); break;
+    case 0xC5: alu_and8(cpu.b, cpu_fetch8(from)); break;  // BITB
+    case 0xD5: alu_and8(cpu.b, dir8(from)); break;
+    case 0xE5: alu_and8(cpu.b, idx8(cycles, from)); break;
+    case 0xF5: alu_and8(cpu.b, ext8(from)); break;
 
-    case 0xC6: ld8(cpu.b, cpu_fetch8()); break;  // LDB
-    case 0xD6: ld8(cpu.b, dir8()); break;
-    case 0xE6: ld8(cpu.b, idx8(cycles)); break;
-    case 0xF6: ld8(cpu.b, ext8()); break;
+    case 0xC6: ld8(cpu.b, cpu_fetch8(from)); break;  // LDB
+    case 0xD6: ld8(cpu.b, dir8(from)); break;
+    case 0xE6: ld8(cpu.b, idx8(cycles, from)); break;
+    case 0xF6: ld8(cpu.b, ext8(from)); break;
 
-    case 0xD7: st8(ea_direct(), cpu.b); break;  // STB
-    case 0xE7: st8(ea_indexed(cycles), cpu.b); break;
-    case 0xF7: st8(ea_extended(), cpu.b); break;
+    case 0xD7: st8(ea_direct(from), cpu.b); break;  // STB
+    case 0xE7: st8(ea_indexed(cycles, from), cpu.b); break;
+    case 0xF7: st8(ea_extended(from), cpu.b); break;
 
-    case 0xC8: cpu.b = alu_eor8(cpu.b, cpu_fetch8()); break;  // EORB
-    case 0xD8: cpu.b = alu_eor8(cpu.b, dir8()); break;
-    case 0xE8: cpu.b = alu_eor8(cpu.b, idx8(cycles)); break;
-    case 0xF8: cpu.b = alu_eor8(cpu.b, ext8()); break;
+    case 0xC8: cpu.b = alu_eor8(cpu.b, cpu_fetch8(from)); break;  // EORB
+    case 0xD8: cpu.b = alu_eor8(cpu.b, dir8(from)); break;
+    case 0xE8: cpu.b = alu_eor8(cpu.b, idx8(cycles, from)); break;
+    case 0xF8: cpu.b = alu_eor8(cpu.b, ext8(from)); break;
 
-    case 0xC9: cpu.b = alu_adc8(cpu.b, cpu_fetch8()); break;  // ADCB
-    case 0xD9: cpu.b = alu_adc8(cpu.b, dir8()); break;
-    case 0xE9: cpu.b = alu_adc8(cpu.b, idx8(cycles)); break;
-    case 0xF9: cpu.b = alu_adc8(cpu.b, ext8()); break;
+    case 0xC9: cpu.b = alu_adc8(cpu.b, cpu_fetch8(from)); break;  // ADCB
+    case 0xD9: cpu.b = alu_adc8(cpu.b, dir8(from)); break;
+    case 0xE9: cpu.b = alu_adc8(cpu.b, idx8(cycles, from)); break;
+    case 0xF9: cpu.b = alu_adc8(cpu.b, ext8(from)); break;
 
-    case 0xCA: cpu.b = alu_or8(cpu.b, cpu_fetch8()); break;  // ORB
-    case 0xDA: cpu.b = alu_or8(cpu.b, dir8()); break;
-    case 0xEA: cpu.b = alu_or8(cpu.b, idx8(cycles)); break;
-    case 0xFA: cpu.b = alu_or8(cpu.b, ext8()); break;
+    case 0xCA: cpu.b = alu_or8(cpu.b, cpu_fetch8(from)); break;  // ORB
+    case 0xDA: cpu.b = alu_or8(cpu.b, dir8(from)); break;
+    case 0xEA: cpu.b = alu_or8(cpu.b, idx8(cycles, from)); break;
+    case 0xFA: cpu.b = alu_or8(cpu.b, ext8(from)); break;
 
-    case 0xCB: cpu.b = alu_add8(cpu.b, cpu_fetch8()); break;  // ADDB
-    case 0xDB: cpu.b = alu_add8(cpu.b, dir8()); break;
-    case 0xEB: cpu.b = alu_add8(cpu.b, idx8(cycles)); break;
-    case 0xFB: cpu.b = alu_add8(cpu.b, ext8()); break;
+    case 0xCB: cpu.b = alu_add8(cpu.b, cpu_fetch8(from)); break;  // ADDB
+    case 0xDB: cpu.b = alu_add8(cpu.b, dir8(from)); break;
+    case 0xEB: cpu.b = alu_add8(cpu.b, idx8(cycles, from)); break;
+    case 0xFB: cpu.b = alu_add8(cpu.b, ext8(from)); break;
 
-    case 0xCC: ldd(cpu_fetch16()); break;  // LDD
-    case 0xDC: ldd(dir16()); break;
-    case 0xEC: ldd(idx16(cycles)); break;
-    case 0xFC: ldd(ext16()); break;
+    case 0xCC: ldd(cpu_fetch16(from)); break;  // LDD
+    case 0xDC: ldd(dir16(from)); break;
+    case 0xEC: ldd(idx16(cycles, from)); break;
+    case 0xFC: ldd(ext16(from)); break;
 
-    case 0xDD: std_at(ea_direct()); break;  // STD
-    case 0xED: std_at(ea_indexed(cycles)); break;
-    case 0xFD: std_at(ea_extended()); break;
+    case 0xDD: std_at(ea_direct(from)); break;  // STD
+    case 0xED: std_at(ea_indexed(cycles, from)); break;
+    case 0xFD: std_at(ea_extended(from)); break;
 
-    case 0xCE: ld16(cpu.u, cpu_fetch16()); break;  // LDU
-    case 0xDE: ld16(cpu.u, dir16()); break;
-    case 0xEE: ld16(cpu.u, idx16(cycles)); break;
-    case 0xFE: ld16(cpu.u, ext16()); break;
+    case 0xCE: ld16(cpu.u, cpu_fetch16(from)); break;  // LDU
+    case 0xDE: ld16(cpu.u, dir16(from)); break;
+    case 0xEE: ld16(cpu.u, idx16(cycles, from)); break;
+    case 0xFE: ld16(cpu.u, ext16(from)); break;
 
-    case 0xDF: st16(ea_direct(), cpu.u); break;  // STU
-    case 0xEF: st16(ea_indexed(cycles), cpu.u); break;
-    case 0xFF: st16(ea_extended(), cpu.u); break;
+    case 0xDF: st16(ea_direct(from), cpu.u); break;  // STU
+    case 0xEF: st16(ea_indexed(cycles, from), cpu.u); break;
+    case 0xFF: st16(ea_extended(from), cpu.u); break;
 
     default: cpu_unknown_opcode(0, opcode); break;
     }
@@ -536,6 +549,37 @@ static int cpu_exec_page2(uint8_t opcode) {
 
 int32_t cpu_run_cycles;
 int32_t cpu_run_limit;
+
+// The longest instruction: prefix, opcode, post-byte and a 16-bit offset.
+constexpr int LONGEST_INSTRUCTION = 5;
+
+// An instruction that starts in the last bytes of a page, whose bytes may run on
+// into the next one: where both pages are plain, the last bytes of the first and
+// the first bytes of the second, at the offsets where the step reads them in a
+// page; null where either needs the hook. The second page's bytes are also kept
+// past the window's end, for a word whose low byte is there.
+[[gnu::noinline]] static const uint8_t *cpu_page_edge(uint16_t pc) {
+    constexpr int TAIL = LONGEST_INSTRUCTION - 1;
+    static uint8_t window[256 + TAIL];
+    const uint8_t *page = cpu_pages.read[pc >> 8];
+    const uint8_t *next = cpu_pages.read[uint8_t((pc >> 8) + 1)];
+    if (!page || !next) return nullptr;
+    std::memcpy(window + 256 - TAIL, page + 256 - TAIL, TAIL);
+    std::memcpy(window, next, TAIL);
+    std::memcpy(window + 256, next, TAIL);
+    return window;
+}
+
+// An instruction with a byte in a page that needs the hook, out of line: few are.
+// The cycles come and go by value, so that the caller's count stays in a register.
+struct MappedStep {
+    int cycles;
+    bool waits;
+};
+[[gnu::noinline]] static MappedStep cpu_exec_mapped(int cycles) {
+    const bool waits = cpu_exec_page0(FetchMapped{}, cpu_fetch8(), cycles);
+    return {cycles, waits};
+}
 
 // One step: the interrupt inputs, then a wait cycle or one instruction of the map
 // above; returns the cycles used. lines is irq | firq. With Lines false the caller
@@ -550,7 +594,18 @@ template <bool Lines>
         // A waiting processor spends one cycle and leaves the bus alone.
         if (cpu_wait != WAIT_NONE) return cycles + 1;
     }
-    waits = cpu_exec_page0(cpu_fetch8(), cycles);
+    const uint16_t pc = cpu.pc;
+    const uint8_t *page = cpu_pages.read[pc >> 8];
+    if (!page || (pc & 0xFF) > 0x100 - LONGEST_INSTRUCTION) [[unlikely]]
+        page = cpu_page_edge(pc);
+    if (page) [[likely]] {
+        cpu.pc = uint16_t(pc + 1);
+        waits = cpu_exec_page0(FetchPage{page}, page[pc & 0xFF], cycles);
+    } else {
+        const MappedStep step = cpu_exec_mapped(cycles);
+        cycles = step.cycles;
+        waits = step.waits;
+    }
     return cycles;
 }
 

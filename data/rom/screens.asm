@@ -95,7 +95,7 @@ draw_item
         JSR   print_str
         BRA   di_done
 di_list
-        JSR   Draw_VLp
+        JSR   draw_list
 di_done
         PULS  X,U
         LEAX  8,X
@@ -130,7 +130,7 @@ dm_lit
         LDA   #24
         STA   <VIA_T1CL
         LDX   #marker_box
-        JSR   Draw_VLp
+        JSR   draw_list
         LDA   #12
         STA   <VIA_T1CL
         LDB   rom_marker
@@ -162,7 +162,17 @@ draw_cross
         LDA   #14
         STA   <VIA_T1CL
         LDX   #cross_list
-        JMP   Draw_VLp
+        JMP   draw_list
+
+; X -> a list of lines and moves ($FF and $00 patterns, as Draw_VLp takes them) with
+; the font's move after its end, here none; the beam just moved (ZERO released, the
+; shift register at 0). The font's loop spends fewer cycles and VIA writes on each
+; stroke than Draw_VLp. Leaves the beam off; A, B, X changed.
+draw_list
+        PSHS  Y
+        LDY   #0
+        JSR   font_strokes
+        PULS  Y,PC
 
 ; The header's title lines {height, width, y, x, text, $80}... $00, printed as a
 ; cartridge prints a list: each from the centre with Print_Str_hwyx, in the raster
@@ -229,23 +239,24 @@ item_bad_cart
         FCB   STATUS_LIT,127,24,-79,18,KIND_TEXT
         FDB   text_bad_cart
 
+; Each list ends with no move after it, as draw_list takes them.
 frame_list
         FCB   $FF,125,0,$FF,125,0
         FCB   $FF,0,100,$FF,0,100
         FCB   $FF,-125,0,$FF,-125,0
         FCB   $FF,0,-100,$FF,0,-100
-        FCB   1
+        FCB   1,0,0
 field_list
         FCB   $FF,62,0,$FF,0,62,$FF,-62,0,$FF,0,-62
-        FCB   1
+        FCB   1,0,0
 ; A 2,400 box at scale 24, then to where its number starts at scale 12.
 marker_box
         FCB   $FF,100,0,$FF,0,100,$FF,-100,0,$FF,0,-100
         FCB   $00,26,34
-        FCB   1
+        FCB   1,0,0
 cross_list
         FCB   $00,0,-50,$FF,0,100,$00,50,-50,$FF,-100,0
-        FCB   1
+        FCB   1,0,0
 ; Bottom-left corners of the markers at scale 100.
 marker_places
         FCB   -62,-102,-62,-42,-62,18,-62,78

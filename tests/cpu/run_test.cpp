@@ -135,4 +135,78 @@ TEST(Run, HooksSeeTheFinishedCyclesAndMayEndTheRun) {
     EXPECT_EQ(0, cpu_run_cycles);
 }
 
+// Instructions whose bytes run past the end of their page: one instruction run at
+// each start from 5 bytes before a page's end to its last byte, and across 0xFFFF,
+// with both pages in the map, or one of them left to the hook. The run must end as
+// a step through the hooks alone ends, and make the same accesses to the hooked page,
+// in the same order.
+struct EdgeInstruction {
+    const char *what;
+    std::vector<uint8_t> bytes;
+};
+
+const EdgeInstruction kEdgeInstructions[] = {
+    {"LDX immediate", {0x8E, 0x12, 0x34}},
+    {"LDA 16-bit offset,X", {0xA6, 0x89, 0x01, 0x02}},
+    {"LDY [n] extended indirect", {0x10, 0xAE, 0x9F, 0x40, 0x10}},
+    {"LDY 16-bit offset,X", {0x10, 0xAE, 0x89, 0x00, 0x20}},
+    {"LDB 8-bit offset,Y", {0xE6, 0xA8, 0xF0}},
+    {"LEAX 16-bit offset,PCR", {0x30, 0x8D, 0x12, 0x34}},
+    {"CMPY 8-bit offset,PCR", {0x10, 0xAC, 0x8C, 0x80}},
+    {"LBNE taken", {0x10, 0x26, 0x12, 0x34}},
+    {"JSR extended", {0xBD, 0x56, 0x78}},
+    {"CMPU immediate", {0x11, 0x83, 0x88, 0x99}},
+};
+
+enum EdgeMap { EDGE_BOTH_MAPPED, EDGE_FIRST_HOOKED, EDGE_SECOND_HOOKED };
+
+void edge_install(const EdgeInstruction &e, uint16_t at) {
+    test_bus_install();
+    test_distinct_registers(0x0800, at);
+    cpu.x = 0x4000;
+    for (int i = 0; i < 0x40; i++) test_memory[0x4000 + i] = uint8_t(0xA0 + i);
+    for (std::size_t i = 0; i < e.bytes.size(); i++) test_memory[uint16_t(at + i)] = e.bytes[i];
+    // Distinct bytes after the instruction, so that one read from the wrong place shows.
+    for (std::size_t i = e.bytes.size(); i < 8; i++) test_memory[uint16_t(at + i)] = uint8_t(0xE0 + i);
+}
+
+TEST(Run, InstructionsAcrossAPageEndReadTheirOwnBytes) {
+    for (const EdgeInstruction &e : kEdgeInstructions) {
+        for (uint16_t page_end : {uint16_t(0x1300), uint16_t(0x0000)}) {
+            for (int back = 5; back >= 1; back--) {
+                const uint16_t at = uint16_t(page_end - back);
+                const int first = at >> 8, second = uint8_t(first + 1);
+
+                edge_install(e, at);
+                const int32_t want_cycles = cpu_step(0, 0);
+                const std::string want_regs = test_regs(cpu);
+                const std::vector<BusAccess> want_accesses = test_accesses;
+
+                for (EdgeMap map : {EDGE_BOTH_MAPPED, EDGE_FIRST_HOOKED, EDGE_SECOND_HOOKED}) {
+                    edge_install(e, at);
+                    const int hooked = map == EDGE_FIRST_HOOKED ? first : map == EDGE_SECOND_HOOKED ? second : -1;
+                    for (int page = 0; page < 256; page++) {
+                        if (page == hooked) continue;
+                        cpu_pages.read[page] = test_memory + page * 256;
+                        cpu_pages.write[page] = test_memory + page * 256;
+                    }
+                    cpu_run_limit = 1;
+                    const int32_t got_cycles = cpu_run(0, 0);
+
+                    std::vector<BusAccess> want_hooked;
+                    for (const BusAccess &a : want_accesses)
+                        if (a.address >> 8 == hooked) want_hooked.push_back(a);
+                    char what[96];
+                    std::snprintf(what, sizeof what, "%s at %04X, %s", e.what, unsigned(at),
+                                  map == EDGE_BOTH_MAPPED ? "both pages mapped"
+                                  : map == EDGE_FIRST_HOOKED ? "first page hooked" : "second page hooked");
+                    EXPECT_EQ(want_cycles, got_cycles) << what;
+                    EXPECT_EQ(want_regs, test_regs(cpu)) << what;
+                    EXPECT_EQ(test_trace(want_hooked), test_trace(test_accesses)) << what;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
