@@ -25,9 +25,11 @@ constexpr uint8_t CC_NZVC = CC_N | CC_Z | CC_V | CC_C;
 [[gnu::always_inline]] inline void cc_set(uint8_t mask, int value) {
     cpu.cc = uint8_t((cpu.cc & ~mask) | (value ? mask : 0));
 }
-// The flags named in mask take their values from flags (already in CC positions);
-// an operation writes all of its flags in this one store.
-[[gnu::always_inline]] inline void cc_put(uint8_t mask, unsigned flags) { cpu.cc = uint8_t((cpu.cc & ~mask) | (flags & mask)); }
+// The flags named in mask take their values from flags (already in CC positions,
+// and none outside mask: most come from a table load, whose bits the compiler
+// cannot see, so masking them here would cost an instruction each time); an
+// operation writes all of its flags in this one store.
+[[gnu::always_inline]] inline void cc_put(uint8_t mask, unsigned flags) { cpu.cc = uint8_t((cpu.cc & ~mask) | flags); }
 
 [[gnu::always_inline]] inline int bit7(unsigned value) { return (value >> 7) & 1; }
 [[gnu::always_inline]] inline int zero8(unsigned value) { return (value & 0xFF) == 0; }
@@ -70,7 +72,8 @@ inline constexpr FlagsTable FLAGS_NZ8 = flags_nz8_table();
 // subtracting members (never inverted).
 [[gnu::always_inline]] inline uint8_t alu_adder8(unsigned a, unsigned b, unsigned carry_in, int borrow, int write_h) {
     unsigned r = a + b + carry_in;
-    unsigned flags = flags_nz8(r) | overflow7(a, b, r) << 1 | carry_out(r, 8, borrow) | half_carry(a, b, r) << 5;
+    unsigned flags = flags_nz8(r) | overflow7(a, b, r) << 1 | carry_out(r, 8, borrow);
+    if (write_h) flags |= half_carry(a, b, r) << 5;
     cc_put(write_h ? CC_H | CC_NZVC : CC_NZVC, flags);
     return uint8_t(r);
 }
