@@ -147,20 +147,21 @@ template <class Fetch = FetchMapped>
 // The cycles a post-byte adds, -1 for an undefined one (for the disassembler).
 int ea_indexed_cycles(uint8_t post);
 
-// Taken when the condition equals bit 0 of the opcode: the even opcode of each
-// pair branches on a clear condition, the odd one on a set condition. Branches are
-// a large share of all instructions, hence inline.
+// Taken when the condition equals bit 0 of the opcode (one xor with the opcode
+// rather than a compare of two truth values): the even opcode of each pair
+// branches on a clear condition, the odd one on a set condition. Branches are a
+// large share of all instructions, hence inline.
 template <class Fetch = FetchMapped>
 [[gnu::always_inline]] inline void branch_short(int condition, uint8_t opcode, int &cycles, Fetch from = {}) {
     int offset = sign_extend8(cpu_fetch8(from));
-    if ((condition != 0) == (opcode & 1)) cpu.pc = uint16_t(cpu.pc + offset);
+    if ((((condition != 0) ^ opcode) & 1) == 0) cpu.pc = uint16_t(cpu.pc + offset);
     cycles += 3;
 }
 
 template <class Fetch = FetchMapped>
 [[gnu::always_inline]] inline void branch_long(int condition, uint8_t opcode, int &cycles, Fetch from = {}) {
     uint16_t offset = cpu_fetch16(from);
-    if ((condition != 0) == (opcode & 1)) {
+    if ((((condition != 0) ^ opcode) & 1) == 0) {
         cpu.pc = uint16_t(cpu.pc + offset);
         cycles += 6;
     } else {
