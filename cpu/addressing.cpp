@@ -6,18 +6,6 @@
 #include "cpu/cpu.h"
 #include "cpu/fault.h"
 
-// By the post-byte's low five bits (bit 7 set); rows 0x10-0x1F are the indirect forms.
-const IndexedMode indexed_modes[32] = {
-    {IDX_INC1, 2},      {IDX_INC2, 3},      {IDX_DEC1, 2},      {IDX_DEC2, 3},       // 0x00
-    {IDX_ZERO, 0},      {IDX_ACC_B, 1},     {IDX_ACC_A, 1},     {IDX_UNDEFINED, 0},  // 0x04
-    {IDX_OFF8, 1},      {IDX_OFF16, 4},     {IDX_UNDEFINED, 0}, {IDX_ACC_D, 4},      // 0x08
-    {IDX_PCR8, 1},      {IDX_PCR16, 5},     {IDX_UNDEFINED, 0}, {IDX_UNDEFINED, 0},  // 0x0C
-    {IDX_INC1, 5},      {IDX_INC2, 6},      {IDX_DEC1, 5},      {IDX_DEC2, 6},       // 0x10
-    {IDX_ZERO, 3},      {IDX_ACC_B, 4},     {IDX_ACC_A, 4},     {IDX_UNDEFINED, 0},  // 0x14
-    {IDX_OFF8, 4},      {IDX_OFF16, 7},     {IDX_UNDEFINED, 0}, {IDX_ACC_D, 7},      // 0x18
-    {IDX_PCR8, 4},      {IDX_PCR16, 8},     {IDX_UNDEFINED, 0}, {IDX_EXTENDED, 5},   // 0x1C
-};
-
 // The forms that do not exist, and the extended form with any post-byte but its one.
 static bool indexed_undefined(const IndexedMode &mode, uint8_t post) {
     return mode.form == IDX_UNDEFINED || (mode.form == IDX_EXTENDED && post != POST_EXTENDED_INDIRECT);

@@ -69,7 +69,17 @@ struct IndexedMode {
 };
 
 // By the post-byte's low five bits (bit 7 set); rows 0x10-0x1F are the indirect forms.
-extern const IndexedMode indexed_modes[32];
+inline constexpr IndexedMode indexed_modes[32] = {
+    {IDX_INC1, 2},      {IDX_INC2, 3},      {IDX_DEC1, 2},      {IDX_DEC2, 3},       // 0x00
+    {IDX_ZERO, 0},      {IDX_ACC_B, 1},     {IDX_ACC_A, 1},     {IDX_UNDEFINED, 0},  // 0x04
+    {IDX_OFF8, 1},      {IDX_OFF16, 4},     {IDX_UNDEFINED, 0}, {IDX_ACC_D, 4},      // 0x08
+    {IDX_PCR8, 1},      {IDX_PCR16, 5},     {IDX_UNDEFINED, 0}, {IDX_UNDEFINED, 0},  // 0x0C
+    {IDX_INC1, 5},      {IDX_INC2, 6},      {IDX_DEC1, 5},      {IDX_DEC2, 6},       // 0x10
+    {IDX_ZERO, 3},      {IDX_ACC_B, 4},     {IDX_ACC_A, 4},     {IDX_UNDEFINED, 0},  // 0x14
+    {IDX_OFF8, 4},      {IDX_OFF16, 7},     {IDX_UNDEFINED, 0}, {IDX_ACC_D, 7},      // 0x18
+    {IDX_PCR8, 4},      {IDX_PCR16, 8},     {IDX_UNDEFINED, 0}, {IDX_EXTENDED, 5},   // 0x1C
+};
+
 // R of bits 5-6: X, Y, U, S.
 extern uint16_t *const index_regs[4];
 
@@ -95,43 +105,49 @@ template <bool Whole>
     }
     if (post & POST_INDIRECT) return ea_indexed_hooked();
 
-    const IndexedMode &mode = indexed_modes[post & 0x1F];
+    // By the form's number rather than through the table, so that each form's
+    // cycles are a constant; the table is read here only at fixed rows.
     uint16_t ea;
     unsigned length = 1;  // the post-byte and the offset bytes
-    switch (mode.form) {
-    case IDX_INC1: ea = r; r = uint16_t(r + 1); break;
-    case IDX_INC2: ea = r; r = uint16_t(r + 2); break;
-    case IDX_DEC1: ea = r = uint16_t(r - 1); break;
-    case IDX_DEC2: ea = r = uint16_t(r - 2); break;
-    case IDX_ZERO: ea = r; break;
-    case IDX_ACC_B: ea = uint16_t(r + sign_extend8(cpu.b)); break;
-    case IDX_ACC_A: ea = uint16_t(r + sign_extend8(cpu.a)); break;
-    case IDX_ACC_D: ea = uint16_t(r + get_d()); break;
-    case IDX_OFF8:
+    unsigned cycles;
+    switch (post & 0x0F) {
+    case 0x00: ea = r; r = uint16_t(r + 1); cycles = indexed_modes[0x00].cycles; break;    // ,R+
+    case 0x01: ea = r; r = uint16_t(r + 2); cycles = indexed_modes[0x01].cycles; break;    // ,R++
+    case 0x02: ea = r = uint16_t(r - 1); cycles = indexed_modes[0x02].cycles; break;       // ,-R
+    case 0x03: ea = r = uint16_t(r - 2); cycles = indexed_modes[0x03].cycles; break;       // ,--R
+    case 0x04: ea = r; cycles = indexed_modes[0x04].cycles; break;                         // ,R
+    case 0x05: ea = uint16_t(r + sign_extend8(cpu.b)); cycles = indexed_modes[0x05].cycles; break;  // B,R
+    case 0x06: ea = uint16_t(r + sign_extend8(cpu.a)); cycles = indexed_modes[0x06].cycles; break;  // A,R
+    case 0x0B: ea = uint16_t(r + get_d()); cycles = indexed_modes[0x0B].cycles; break;     // D,R
+    case 0x08:  // n,R with an 8-bit n
         if (!Whole) return ea_indexed_hooked();
         ea = uint16_t(r + sign_extend8(bytes[1]));
         length = 2;
+        cycles = indexed_modes[0x08].cycles;
         break;
-    case IDX_OFF16:
+    case 0x09:  // n,R with a 16-bit n
         if (!Whole) return ea_indexed_hooked();
         ea = uint16_t(r + (bytes[1] << 8 | bytes[2]));
         length = 3;
+        cycles = indexed_modes[0x09].cycles;
         break;
     // PC-relative offsets count from the byte after the offset.
-    case IDX_PCR8:
+    case 0x0C:  // n,PCR with an 8-bit n
         if (!Whole) return ea_indexed_hooked();
         ea = uint16_t(pc + 2 + sign_extend8(bytes[1]));
         length = 2;
+        cycles = indexed_modes[0x0C].cycles;
         break;
-    case IDX_PCR16:
+    case 0x0D:  // n,PCR with a 16-bit n
         if (!Whole) return ea_indexed_hooked();
         ea = uint16_t(pc + 3 + (bytes[1] << 8 | bytes[2]));
         length = 3;
+        cycles = indexed_modes[0x0D].cycles;
         break;
     default: return ea_indexed_hooked();
     }
     cpu.pc = uint16_t(pc + length);
-    return {ea, mode.cycles};
+    return {ea, uint16_t(cycles)};
 }
 
 IndexedEa ea_indexed_decode();
