@@ -105,8 +105,9 @@ template <bool Whole>
     }
     if (post & POST_INDIRECT) return ea_indexed_hooked();
 
-    // By the form's number rather than through the table, so that each form's
-    // cycles are a constant; the table is read here only at fixed rows.
+    // On the post-byte's low four bits rather than on the form looked up in the
+    // table, so that each form's cycles are a constant: the table is read here
+    // only at fixed rows.
     uint16_t ea;
     unsigned length = 1;  // the post-byte and the offset bytes
     unsigned cycles;
