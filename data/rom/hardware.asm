@@ -48,6 +48,9 @@ DDRA_OUT    EQU   $FF
 ; Port B values: multiplexer channel and switch, sound bus state.
 ORB_Y_SAMPLE      EQU   $00       ; channel 0, switch closed: the Y hold follows the DAC
 ORB_HOLD          EQU   $01       ; switch open: every hold keeps its value
+        IF    ORB_HOLD-ORB_Y_SAMPLE-1
+        ERROR "the font's stroke makes ORB_HOLD with INCA from ORB_Y_SAMPLE"
+        ENDIF
 ORB_ZERO_SAMPLE   EQU   $02       ; channel 1, switch closed: the zero reference
 ORB_BRIGHT_SAMPLE EQU   $04       ; channel 2, switch closed: the brightness
 ORB_POT_X         EQU   $01       ; pot 0 (horizontal) on the comparator, switch open

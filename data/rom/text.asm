@@ -32,16 +32,15 @@ ps_end
         PULS  Y,PC
 
 ; One stroke: D = dy, dx; timer 1 run out. Leaves X past the next pattern, which is
-; in A with N and Z set by it.
+; in A with N and Z set by it. STD stores ORB, then ORA: the switch opens on dy, then
+; dx goes on the DAC. Reading T1C-H, as CLR does first, changes nothing.
 fs_stroke MACRO
         STA   <VIA_ORA
         LDA   #ORB_Y_SAMPLE
         STA   <VIA_ORB
-        LDA   #ORB_HOLD
-        STA   <VIA_ORB
-        STB   <VIA_ORA
-        CLRA
-        STA   <VIA_T1CH
+        INCA                      ; ORB_HOLD
+        STD   <VIA_ORB
+        CLR   <VIA_T1CH
         LDA   #IFR_T1
 .wait   BITA  <VIA_IFR
         BEQ   .wait
