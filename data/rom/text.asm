@@ -53,7 +53,7 @@ fs_stroke MACRO
 ; with a move and the sum is in the DAC's range: a stroke saved per character. Returns
 ; Y = the glyph's move to the next cell, not made yet; X past it; A, B changed, U kept.
 ; The PCR in its drawing state, the scale in the T1 latch, the shift register
-; shifted out to 0. The main screen's texts take some 300 strokes: this tight loop
+; shifted out to 0. The main screen's texts take some 200 strokes: this tight loop
 ; spares the 50-odd cycles more that Draw_VLp spends on each. The pattern is written
 ; to the shift register only where it changes: shifted out once, $FF or $00 holds
 ; CB2 (the beam's blanking) through the strokes that follow.
