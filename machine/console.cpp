@@ -77,6 +77,14 @@ static inline void machine_know_stepped_beam_end(BeamControls c) {
     beam_end = beam_at + (c.zero && beam.seg_open ? BEAM_QUIET_FOREVER : beam_quiet(c));
 }
 
+// The beam's cycle at time t, with the levels the VIA puts out then, and its end after it.
+static inline void machine_beam_cycle(int64_t t) {
+    const BeamControls c = machine_beam_controls();
+    beam_step(c);
+    beam_at = t + 1;
+    machine_know_stepped_beam_end(c);
+}
+
 [[gnu::noinline]] static void machine_know_ends() {
     if (via_end == END_NOT_KNOWN) machine_know_via_ends();
     if (beam_end == END_NOT_KNOWN) machine_know_beam_end();
@@ -135,10 +143,7 @@ static void machine_settle_events(int64_t t) {
         if (end < via_end) {
             // A cycle of the beam's alone is a quiet one for the VIA: its levels hold
             // through it, and the VIA may stay behind with its ends as they are.
-            const BeamControls c = machine_beam_controls();
-            beam_step(c);
-            beam_at = end + 1;
-            machine_know_stepped_beam_end(c);
+            machine_beam_cycle(end);
             continue;
         }
         // Timer 1's expiry with the VIA's other parts quiet through it, most events of the
@@ -147,12 +152,10 @@ static void machine_settle_events(int64_t t) {
         if (end < via_others_end && end - via_at == via.t1_counter && via_quiet_timer1() != VIA_QUIET_FOREVER &&
             !via_pulse_low()) {
             via_advance_to_timer1_expiry(int32_t(end + 1 - via_at));
-            const BeamControls c = machine_beam_controls();
-            beam_step(c);
-            via_at = beam_at = end + 1;
+            via_at = end + 1;
             machine_know_timer1_end();
-            // With no pulse to end, the controls the beam was stepped with hold.
-            machine_know_stepped_beam_end(c);
+            // With no pulse to end, the controls the beam is stepped with hold after it.
+            machine_beam_cycle(end);
             continue;
         }
         machine_bring_via(end);

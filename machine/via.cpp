@@ -226,12 +226,6 @@ ViaQuiet via_quiet() {
     return {quiet, seen};
 }
 
-// Both timers n cycles on, any expiry in them one that does nothing: the counters wrap.
-[[gnu::always_inline]] static inline void via_count_timers(uint32_t cycles) {
-    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
-    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
-}
-
 // The shift clock divider n cycles on, n past its count: it expires after sr_divider + 1
 // cycles, then every T2L-L + 1 cycles, and each expiry toggles the phase; those that
 // find it set are shift edges, whose number this returns. With `shifting`, a latch of

@@ -279,6 +279,11 @@ inline ViaShifts via_shifts_out() {
 // via_end_pulses would do. Inline for the common stretch, shorter than the shift
 // clock divider's count with no shift clocked every cycle: only the counters move.
 void via_advance_far(int32_t n);
+// Both timers n cycles on, any expiry in them one that does nothing: the counters wrap.
+inline void via_count_timers(uint32_t cycles) {
+    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
+    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
+}
 inline void via_advance(int32_t n) {
     const uint32_t cycles = static_cast<uint32_t>(n);
     const bool every_cycle_shift = via.sr_bits < 8 && (via_sr_mode() & 3) == SR_IN_CLOCK;
@@ -286,8 +291,7 @@ inline void via_advance(int32_t n) {
         via_advance_far(n);
         return;
     }
-    if (via.t1_running) via.t1_counter = static_cast<uint16_t>(via.t1_counter - cycles);
-    if (via.t2_running && !(via.acr & ACR_T2_PULSES)) via.t2_counter = static_cast<uint16_t>(via.t2_counter - cycles);
+    via_count_timers(cycles);
     via.sr_divider = static_cast<uint8_t>(via.sr_divider - cycles);
 }
 // The same through shifts that change CB2: n no more than via_quiet().seen, no pulse

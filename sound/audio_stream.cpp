@@ -101,6 +101,7 @@ static void audio_integrate(float output, uint32_t cycles) {
         s.sum = 0.0f;
         s.sample_left = AUDIO_UNITS_PER_SAMPLE;
     }
+    // A whole sample's mean, summed from 0 as every sample is: the same bits.
     audio_whole((0.0f + output * float(AUDIO_UNITS_PER_SAMPLE)) / float(AUDIO_UNITS_PER_SAMPLE),
                 units / AUDIO_UNITS_PER_SAMPLE);
     units %= AUDIO_UNITS_PER_SAMPLE;

@@ -137,8 +137,6 @@ void psg_chip_run(uint32_t n) {
 // Ticks until a counter next moves.
 static uint32_t psg_ticks_to_move(uint32_t count, uint32_t period) { return count >= period - 1 ? 1 : period - count; }
 
-static uint8_t psg_envelope_level(const PsgChip &c) { return static_cast<uint8_t>(c.envelope_step ^ c.envelope_invert); }
-
 static uint8_t psg_channel_level(const PsgChip &c, int channel) {
     const uint8_t amplitude = c.regs[psg_amplitude(channel)];
     return (amplitude & PSG_AMPLITUDE_M) ? psg_envelope_level(c) : (amplitude & PSG_AMPLITUDE_LEVEL);

@@ -54,10 +54,9 @@ struct PsgNoiseBits {
 extern const PsgNoiseBits psg_noise_bits;
 inline uint8_t psg_noise_at(uint32_t place) { return (psg_noise_bits.bits[place >> 3] >> (place & 7)) & 1; }
 uint8_t psg_chip_noise();
-// The envelope's level now, 0-15.
-inline uint8_t psg_chip_envelope_level() {
-    return static_cast<uint8_t>(psg_chip.envelope_step ^ psg_chip.envelope_invert);
-}
+// The envelope's level, 0-15, of a generator and of the chip now.
+inline uint8_t psg_envelope_level(const PsgChip &c) { return static_cast<uint8_t>(c.envelope_step ^ c.envelope_invert); }
+inline uint8_t psg_chip_envelope_level() { return psg_envelope_level(psg_chip); }
 // The sum of the three channels' DAC outputs now, 0 to 3.
 float psg_chip_output();
 
